@@ -1,0 +1,79 @@
+#include "geometry/GeometryItemHoops.h"
+
+#include "hoops/hc.h"
+#include "kavlocore/Debug.h"
+
+#include <stdexcept>
+
+namespace KavloHoops {
+
+namespace {
+
+const char* const kLocalScope = "local";
+const char* const kUnableToRenumber = "Unable to renumber key";
+const char* const kGeometryColorTypes = "geometry";
+const char* const kColorSpace = "RGB";
+
+// The status buffer the item passes; larger than any status text.
+constexpr int kKeyStatusCapacity = 120;
+
+// -1 is the graphics library's "failed" and 0 is never a key.
+bool isUsableKey(long long k)
+{
+    return k != 0 && k != -1;
+}
+
+bool isValidInCurrentContext(long long k)
+{
+    char status[kKeyStatusCapacity] = {};
+    HC_Show_Key_Status(k, status);
+    return status[0] != 'i';
+}
+
+} // namespace
+
+GeometryItemHoops::~GeometryItemHoops()
+{
+    // Insertion keys are the library's own (negative) keys, which resolve in any context; geometry
+    // that went with its segment reports an invalid status and is left alone.
+    if (isUsableKey(key) && isValidInCurrentContext(key)) {
+        HC_Delete_By_Key(key);
+    }
+    key = -1;
+}
+
+long long GeometryItemHoops::GetKey() const
+{
+    return key;
+}
+
+bool GeometryItemHoops::renumberKey(const unsigned long long& id)
+{
+    const HC_KEY renumbered = HC_Renumber_Key(key, static_cast<HC_KEY>(id), kLocalScope);
+    // A failed renumbering answers -1, which must not pass for an identifier of all bits set.
+    if (renumbered > 0 && static_cast<unsigned long long>(renumbered) == id) {
+        return true;
+    }
+    if (KavloCore::GetAllowThrow()) {
+        throw std::runtime_error(kUnableToRenumber);
+    }
+    return false;
+}
+
+void GeometryItemHoops::setInsertedKey(long long inserted)
+{
+    key = isUsableKey(inserted) ? inserted : 0;
+}
+
+bool GeometryItemHoops::hasGeometry() const
+{
+    return isUsableKey(key);
+}
+
+void GeometryItemHoops::colorOpenSegmentGeometry(const float* rgb)
+{
+    HC_Set_Color_By_Value(kGeometryColorTypes, kColorSpace, static_cast<double>(rgb[0]),
+                          static_cast<double>(rgb[1]), static_cast<double>(rgb[2]));
+}
+
+} // namespace KavloHoops
