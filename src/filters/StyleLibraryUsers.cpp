@@ -1,0 +1,29 @@
+#include "filters/StyleLibraryUsers.h"
+
+namespace KavloHoops {
+
+namespace {
+int liveUsers = 0;
+} // namespace
+
+bool StyleLibraryUsers::Join()
+{
+    ++liveUsers;
+    return liveUsers == 1;
+}
+
+bool StyleLibraryUsers::Leave()
+{
+    if (liveUsers == 0) {
+        return false;
+    }
+    --liveUsers;
+    return liveUsers == 0;
+}
+
+int StyleLibraryUsers::Count()
+{
+    return liveUsers;
+}
+
+} // namespace KavloHoops
