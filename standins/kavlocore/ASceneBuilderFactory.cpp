@@ -1,0 +1,10 @@
+#include "kavlocore/ASceneBuilderFactory.h"
+
+namespace KavloCore {
+
+SceneBuilder* ASceneBuilderFactory::MakeSceneBuilder()
+{
+    return makeSceneBuilderImpl();
+}
+
+} // namespace KavloCore

@@ -1,0 +1,7 @@
+#include "kavlocore/Attribute.h"
+
+namespace KavloCore {
+
+Attribute::~Attribute() = default;
+
+} // namespace KavloCore
