@@ -1,0 +1,33 @@
+// The frustum of a selection area, expressed in one segment's object coordinates: the region whose
+// points project inside the area (and, in perspective, lie in front of the camera's near limit). Used to
+// cull boxes; a box that is not surely outside counts as overlapping.
+#pragma once
+
+#include "graphicsdb/viewing/Box3.h"
+#include "graphicsdb/viewing/Matrix4.h"
+#include "graphicsdb/viewing/WindowRect.h"
+#include "graphicsdb/viewing/ViewingExport.h"
+
+namespace graphicsdb {
+
+class GRAPHICSDB_VIEWING_API AreaFrustum {
+public:
+    // objectToWindow is homogeneous (divide by w); minimumW is the smallest w a point may have to be
+    // projected (Camera::minimumW), which for orthographic views adds no plane.
+    AreaFrustum(const WindowRect &area, const Matrix4 &objectToWindow, double minimumW, bool perspective);
+
+    bool mayOverlap(const Box3 &objectBox) const;
+
+private:
+    struct Plane {
+        double a;
+        double b;
+        double c;
+        double d;
+    };
+
+    Plane planes_[5];
+    int planeCount_ = 0;
+};
+
+} // namespace graphicsdb

@@ -1,0 +1,82 @@
+#include "graphicsdb/viewing/ViewingChain.h"
+
+#include <algorithm>
+
+namespace graphicsdb {
+namespace {
+
+int Stage(CoordinateSystem system)
+{
+    return static_cast<int>(system);
+}
+
+constexpr int kWorldStage = 1;
+constexpr int kWindowStage = 2;
+
+} // namespace
+
+ViewingChain::ViewingChain(const Matrix4 &objectToWorld, const Camera &camera, const WindowSize &window)
+    : objectToWorld_(objectToWorld), camera_(camera), window_(window), worldToWindow_(camera.worldToWindow()),
+      windowToPixels_(window.windowToPixels())
+{
+}
+
+const Matrix4 &ViewingChain::step(int index) const
+{
+    if (index == 0) {
+        return objectToWorld_;
+    }
+    return index == 1 ? worldToWindow_ : windowToPixels_;
+}
+
+bool ViewingChain::transform(CoordinateSystem from, CoordinateSystem to, Matrix4 &out) const
+{
+    const int a = std::min(Stage(from), Stage(to));
+    const int b = std::max(Stage(from), Stage(to));
+    Matrix4 forward;
+    for (int i = a; i < b; ++i) {
+        forward = forward * step(i);
+    }
+    if (Stage(from) <= Stage(to)) {
+        out = forward;
+        return true;
+    }
+    return forward.inverse(out);
+}
+
+bool ViewingChain::convert(CoordinateSystem from, const Vec3 &in, CoordinateSystem to, Vec3 &out) const
+{
+    if (!in.isFinite()) {
+        return false;
+    }
+    Matrix4 toWorld;
+    if (!transform(from, CoordinateSystem::World, toWorld)) {
+        return false;
+    }
+    const Vec4 worldH = toWorld.apply(in);
+    if (worldH.w == 0.0) {
+        return false;
+    }
+    const Vec3 world = worldH.projected();
+    const bool crossesCamera =
+        std::min(Stage(from), Stage(to)) <= kWorldStage && std::max(Stage(from), Stage(to)) >= kWindowStage;
+    if (crossesCamera && !camera_.canProject(world)) {
+        return false;
+    }
+    Matrix4 fromWorld;
+    if (!transform(CoordinateSystem::World, to, fromWorld)) {
+        return false;
+    }
+    const Vec4 resultH = fromWorld.apply(world);
+    if (resultH.w == 0.0) {
+        return false;
+    }
+    const Vec3 result = resultH.projected();
+    if (!result.isFinite()) {
+        return false;
+    }
+    out = result;
+    return true;
+}
+
+} // namespace graphicsdb

@@ -1,0 +1,259 @@
+// The pure viewing math: matrices, cameras, windows, the coordinate chain, area tests and culling.
+#include "graphicsdb/viewing/AreaFrustum.h"
+#include "graphicsdb/viewing/AreaHitTest.h"
+#include "graphicsdb/viewing/Box3.h"
+#include "graphicsdb/viewing/Camera.h"
+#include "graphicsdb/viewing/CoordinateSystem.h"
+#include "graphicsdb/viewing/Matrix4.h"
+#include "graphicsdb/viewing/ViewingChain.h"
+#include "graphicsdb/viewing/WindowSize.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace graphicsdb {
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+void ExpectNear(const Vec3 &actual, const Vec3 &expected, double tolerance = kTolerance)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+Vec3 Project(const Camera &camera, const Vec3 &world)
+{
+    return camera.worldToWindow().transformPoint(world);
+}
+
+Camera PerspectiveCamera()
+{
+    return Camera({0, 0, 10}, {0, 0, 0}, {0, 1, 0}, 2.0, 2.0, Projection::Perspective);
+}
+
+TEST(Matrix4Test, InverseUndoesAffineAndProjectiveMatrices)
+{
+    const Matrix4 affine = Matrix4::rotationZ(0.7) * Matrix4::scale(2, 3, 4) * Matrix4::translation(1, -2, 5);
+    const Matrix4 projective = PerspectiveCamera().worldToWindow();
+    for (const Matrix4 &m : {affine, projective}) {
+        Matrix4 inverse;
+        ASSERT_TRUE(m.inverse(inverse));
+        const Matrix4 product = m * inverse;
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(product[i], Matrix4()[i], 1e-12) << i;
+        }
+    }
+}
+
+TEST(Matrix4Test, SingularMatrixHasNoInverseAndLeavesTheOutputAlone)
+{
+    Matrix4 out = Matrix4::translation(7, 7, 7);
+    EXPECT_FALSE(Matrix4::scale(1, 0, 1).inverse(out));
+    EXPECT_EQ(out[12], 7.0);
+}
+
+TEST(Matrix4Test, RowVectorsPutTheTranslationLast)
+{
+    const Matrix4 m = Matrix4::rotationZ(M_PI / 2) * Matrix4::translation(10, 0, 0);
+    ExpectNear(m.transformPoint({1, 0, 0}), {10, 1, 0});
+}
+
+TEST(CameraTest, DefaultIsTheRootsOrthographicView)
+{
+    const Camera camera;
+    ExpectNear(Project(camera, {0, 0, 0}), {0, 0, 0});
+    ExpectNear(Project(camera, {1, 1, 0}), {1, 1, 0});
+    ExpectNear(Project(camera, {-0.5, 0.25, 2.5}), {-0.5, 0.25, -0.5}); // nearer is smaller
+}
+
+TEST(CameraTest, PerspectiveMatrixFollowsTheProjectionFormula)
+{
+    const Camera camera = PerspectiveCamera();
+    ExpectNear(Project(camera, {1, 0, 0}), {1, 0, 0});
+    // Depth 5 is half the distance: w = 0.5, so x doubles; z = (5 - 10) / (0.5 * 10).
+    ExpectNear(Project(camera, {1, 0.5, 5}), {2, 1, -1});
+    EXPECT_TRUE(camera.canProject({0, 0, 9}));
+    EXPECT_FALSE(camera.canProject({0, 0, 10}));
+    EXPECT_FALSE(camera.canProject({0, 0, 11}));
+}
+
+TEST(CameraTest, OffAxisCameraKeepsItsBasisOrthonormal)
+{
+    const Camera camera({6.0, -9.0, 4.7}, {0, 0, 0}, {0, 0, 1}, 8.4269, 6.3202, Projection::Perspective);
+    EXPECT_NEAR(camera.distance(), 11.7936, 1e-4);
+    EXPECT_NEAR(camera.right().dot(camera.trueUp()), 0.0, 1e-12);
+    EXPECT_NEAR(camera.forward().dot(camera.trueUp()), 0.0, 1e-12);
+    EXPECT_GT(camera.trueUp().z, 0.0);
+    ExpectNear(Project(camera, {0, 0, 0}), {0, 0, 0});
+}
+
+TEST(CameraTest, RefusesDegenerateCameras)
+{
+    const struct {
+        const char *name;
+        Vec3 position, target, up;
+        double width, height;
+    } cases[] = {
+        {"same point", {1, 1, 1}, {1, 1, 1}, {0, 1, 0}, 1, 1},
+        {"up along the view", {0, 0, 5}, {0, 0, 0}, {0, 0, 2}, 1, 1},
+        {"null up", {0, 0, 5}, {0, 0, 0}, {0, 0, 0}, 1, 1},
+        {"zero width", {0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 0, 1},
+        {"negative height", {0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 1, -1},
+        {"not finite", {0, 0, NAN}, {0, 0, 0}, {0, 1, 0}, 1, 1},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NE(Camera::check(c.position, c.target, c.up, c.width, c.height), nullptr) << c.name;
+    }
+    EXPECT_EQ(Camera::check({0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 2, 2), nullptr);
+}
+
+TEST(WindowSizeTest, PixelsRunFromTheTopLeftCorner)
+{
+    const WindowSize window(640, 480);
+    const Matrix4 toWindow = window.pixelsToWindow();
+    ExpectNear(toWindow.transformPoint({0, 0, 0.25}), {-1, 1, 0.25});
+    ExpectNear(toWindow.transformPoint({639, 479, 0}), {1, -1, 0});
+    ExpectNear(window.windowToPixels().transformPoint({0, 0, 0}), {319.5, 239.5, 0});
+    EXPECT_FALSE(WindowSize::isValid(1, 100));
+    EXPECT_FALSE(WindowSize::isValid(100, 65537));
+    EXPECT_TRUE(WindowSize::isValid(2, 65536));
+}
+
+TEST(ViewingChainTest, ConvertsBetweenAllFourSystemsAndBack)
+{
+    const ViewingChain chain(Matrix4::translation(0.5, 0, 0), PerspectiveCamera(), WindowSize(101, 51));
+    const Vec3 object{0.25, -0.5, 1.0};
+    const CoordinateSystem systems[] = {CoordinateSystem::Object, CoordinateSystem::World,
+                                        CoordinateSystem::LocalWindow, CoordinateSystem::LocalPixels};
+    for (CoordinateSystem to : systems) {
+        Vec3 there;
+        ASSERT_TRUE(chain.convert(CoordinateSystem::Object, object, to, there));
+        Vec3 back;
+        ASSERT_TRUE(chain.convert(to, there, CoordinateSystem::Object, back));
+        ExpectNear(back, object, 1e-9);
+        Matrix4 m;
+        ASSERT_TRUE(chain.transform(CoordinateSystem::Object, to, m));
+        ExpectNear(m.transformPoint(object), there, 1e-9);
+    }
+    Vec3 pixels;
+    ASSERT_TRUE(chain.convert(CoordinateSystem::World, {0, 0, 0}, CoordinateSystem::LocalPixels, pixels));
+    ExpectNear(pixels, {50, 25, 0});
+}
+
+TEST(ViewingChainTest, RefusesPointsBehindAPerspectiveCameraAndSingularSteps)
+{
+    const ViewingChain chain(Matrix4(), PerspectiveCamera(), WindowSize());
+    Vec3 out{9, 9, 9};
+    EXPECT_FALSE(chain.convert(CoordinateSystem::World, {0, 0, 12}, CoordinateSystem::LocalWindow, out));
+    EXPECT_FALSE(chain.convert(CoordinateSystem::LocalWindow, {0, 0, 1}, CoordinateSystem::World, out));
+    const ViewingChain flat(Matrix4::scale(1, 1, 0), Camera(), WindowSize());
+    EXPECT_FALSE(flat.convert(CoordinateSystem::World, {0, 0, 0}, CoordinateSystem::Object, out));
+    ExpectNear(out, {9, 9, 9});
+    CoordinateSystem system;
+    EXPECT_TRUE(parseCoordinateSystem(" Local   Pixels ", system));
+    EXPECT_EQ(system, CoordinateSystem::LocalPixels);
+    EXPECT_FALSE(parseCoordinateSystem("screen", system));
+}
+
+TEST(BoxTest, TransformedBoxBoundsAllRotatedCorners)
+{
+    const Box3 box({0, 0, 0}, {2, 1, 1});
+    const Box3 rotated = box.transformed(Matrix4::rotationZ(M_PI / 2));
+    ExpectNear(rotated.min(), {-1, 0, 0});
+    ExpectNear(rotated.max(), {0, 2, 1});
+    EXPECT_TRUE(Box3().transformed(Matrix4::translation(1, 1, 1)).isEmpty());
+}
+
+// Area from -0.1 to 0.1 on both axes around the origin.
+class AreaHitTestTest : public ::testing::Test {
+protected:
+    AreaHitTest test{WindowRect::fromBounds(0.1, -0.1, -0.1, 0.1)};
+    NearestHit best;
+};
+
+TEST_F(AreaHitTestTest, PointsHitInsideAndOnTheEdges)
+{
+    const struct {
+        Vec3 point;
+        bool hit;
+    } cases[] = {{{0, 0, 0}, true}, {{0.1, 0.1, 0}, true}, {{0.1000001, 0, 0}, false}, {{0, -0.2, 0}, false}};
+    for (const auto &c : cases) {
+        NearestHit local;
+        EXPECT_EQ(test.testPoint(c.point, local), c.hit) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST_F(AreaHitTestTest, SegmentCrossingTheAreaHitsAtItsNearestPoint)
+{
+    ASSERT_TRUE(test.testSegment({-1, 0.05, 0}, {1, 0.05, 1}, best));
+    EXPECT_NEAR(best.distance, 0.05, kTolerance);
+    ExpectNear(best.window, {0, 0.05, 0.5});
+    EXPECT_FALSE(test.testSegment({-1, 0.5, 0}, {1, 0.2, 0}, best));
+}
+
+TEST_F(AreaHitTestTest, FaceHoldingTheCentreHitsAtTheCentreWithInterpolatedDepth)
+{
+    const Vec3 triangle[] = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 1}};
+    ASSERT_TRUE(test.testFace(triangle, 3, best));
+    EXPECT_EQ(best.distance, 0.0);
+    ExpectNear(best.window, {0, 0, 0.5});
+}
+
+TEST_F(AreaHitTestTest, FaceTouchingTheAreaByAnEdgeHitsOnItsOutline)
+{
+    const Vec3 triangle[] = {{0.05, -1, 0}, {1, -1, 0}, {0.05, 1, 0}};
+    ASSERT_TRUE(test.testFace(triangle, 3, best));
+    EXPECT_GT(best.distance, 0.0);
+    const Vec3 far[] = {{0.5, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+    NearestHit none;
+    EXPECT_FALSE(test.testFace(far, 3, none));
+    EXPECT_FALSE(none.found);
+}
+
+TEST_F(AreaHitTestTest, FlatFaceIsTestedByItsEdgesOnly)
+{
+    // Seen edge-on, a face around the centre collapses to a line beside it.
+    const Vec3 edgeOn[] = {{0.5, -1, 0}, {0.5, 1, 0}, {0.5, 0, 1}};
+    EXPECT_FALSE(test.testFace(edgeOn, 3, best));
+    const Vec3 through[] = {{-1, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    EXPECT_TRUE(test.testFace(through, 3, best));
+}
+
+TEST_F(AreaHitTestTest, ConcaveFaceUsesTheEvenOddRule)
+{
+    // A "U" whose notch holds the centre: no vertex or edge meets the small area, the centre is outside.
+    const Vec3 u[] = {{-1, -1, 0},    {1, -1, 0},      {1, 1, 0},    {0.5, 1, 0},
+                      {0.5, -0.5, 0}, {-0.5, -0.5, 0}, {-0.5, 1, 0}, {-1, 1, 0}};
+    EXPECT_FALSE(test.testFace(u, 8, best));
+    const Vec3 square[] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    EXPECT_TRUE(test.testFace(square, 4, best));
+}
+
+TEST(AreaFrustumTest, CullsBoxesOutsideTheAreaAndBehindTheCamera)
+{
+    const Camera camera = PerspectiveCamera();
+    const AreaFrustum frustum(WindowRect::fromBounds(-0.1, 0.1, -0.1, 0.1), camera.worldToWindow(), camera.minimumW(),
+                              true);
+    EXPECT_TRUE(frustum.mayOverlap(Box3({-0.05, -0.05, -1}, {0.05, 0.05, 1})));
+    EXPECT_FALSE(frustum.mayOverlap(Box3({0.5, 0.5, -1}, {1, 1, 1})));
+    EXPECT_FALSE(frustum.mayOverlap(Box3({-1, -1, 11}, {1, 1, 12}))); // behind the eye
+    EXPECT_TRUE(frustum.mayOverlap(Box3({-1, -1, 5}, {1, 1, 12})));   // across the eye's plane
+    EXPECT_FALSE(frustum.mayOverlap(Box3()));
+    // A box touching the area's edge exactly is kept.
+    EXPECT_TRUE(frustum.mayOverlap(Box3({0.1, 0, 0}, {0.3, 0.01, 0})));
+}
+
+TEST(AreaFrustumTest, OrthographicFrustumIgnoresDepth)
+{
+    const Camera camera;
+    const AreaFrustum frustum(WindowRect::fromBounds(-0.1, 0.1, -0.1, 0.1), camera.worldToWindow(), camera.minimumW(),
+                              false);
+    EXPECT_TRUE(frustum.mayOverlap(Box3({-0.05, -0.05, 50}, {0.05, 0.05, 60})));
+    EXPECT_FALSE(frustum.mayOverlap(Box3({0.2, -0.05, 0}, {0.3, 0.05, 0})));
+}
+
+} // namespace
+} // namespace graphicsdb
