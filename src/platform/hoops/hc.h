@@ -110,6 +110,10 @@ HC_API int HC_Compute_Selection_By_Area(const char *display, const char *start_s
                                         double left, double right, double bottom, double top);
 HC_API HC_BOOL HC_Find_Related_Selection(void);
 HC_API void HC_Show_Selection_Keys(int *count, HC_KEY keys[]);
+/* The whole length of the current entry's key list, which HC_Show_Selection_Keys caps at
+ * HC_SELECTION_KEYS_MAX; and the list read into a buffer of the given capacity. */
+HC_API void HC_Show_Selection_Keys_Count(int *count);
+HC_API void HC_Show_Selection_Keys_Sized(int capacity, int *count, HC_KEY keys[]);
 HC_API void HC_Show_Selection_Pathname(char *pathname);
 HC_API void HC_Show_Selection_Position(float *window_x, float *window_y, float *window_z, float *x, float *y,
                                        float *z);
