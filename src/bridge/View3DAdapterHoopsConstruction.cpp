@@ -1,0 +1,253 @@
+// Node construction: grouping nodes become segments named by their id and renumbered to it, inside the
+// segment of the grouping node above; leaves push a node but no segment.
+#include "bridge/View3DAdapterHoops.h"
+
+#include "bridge/AllowThrow.h"
+#include "bridge/SegmentManager.h"
+#include "hoops/hc.h"
+#include "kavlocore/Debug.h"
+#include "kavlocore/IView3D.h"
+#include "kavlocore/Node.h"
+
+#include <climits>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+using namespace KavloCore;
+
+namespace KavloHoops {
+
+namespace {
+
+const char* const kRootSegmentName = "ROOT";
+const char* const kNonPositiveId = "Cannot renumber HOOPS segment to non-positive value";
+const char* const kSceneGraphMismatch = "HOOPS scene graph != kavlocore scenegraph";
+const char* const kCannotCreateChild = "Cannot create child node for GeoNode.";
+const char* const kCannotCreateNode = "Cannot create node";
+const char* const kOptimizeOptions = "collapse matrices = on, merge shells = on, discard user data = on";
+constexpr unsigned long long kRootId = 1;
+
+// Each 16-bit unit keeps its low 8 bits.
+std::string narrow(const WideString& name)
+{
+    std::string narrowed;
+    narrowed.reserve(name.size());
+    for (const WideChar unit : name) {
+        narrowed.push_back(static_cast<char>(static_cast<unsigned char>(unit & 0xFF)));
+    }
+    return narrowed;
+}
+
+// Ids at or above 2^63 cannot be keys: read as signed they would name native keys elsewhere.
+bool isKeyRange(const unsigned long long& id)
+{
+    return id <= static_cast<unsigned long long>(LLONG_MAX);
+}
+
+void optimizeLeaves(GeoNode* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    if (auto* group = dynamic_cast<Node*>(node)) {
+        for (const auto& entry : group->Children()) {
+            optimizeLeaves(entry.second);
+        }
+        return;
+    }
+    node->OnOptimize();
+}
+
+// A parent that cannot make the child is told to the debug stream, and thrown when allowed.
+void reportChildNotCreated()
+{
+    dbg << kCannotCreateChild << std::endl;
+    ThrowIfAllowed<std::runtime_error>(kCannotCreateNode);
+}
+
+} // namespace
+
+void View3DAdapterHoops::push(GeoNode* node)
+{
+    openNodes.push_back(node);
+}
+
+void View3DAdapterHoops::pop()
+{
+    if (!openNodes.empty()) {
+        openNodes.pop_back();
+    }
+}
+
+View3DAdapterHoops::NodeType View3DAdapterHoops::getNodeType(GeoNode* node)
+{
+    return dynamic_cast<Node*>(node) != nullptr ? Group : Geo;
+}
+
+void View3DAdapterHoops::StartConstruction(Node*)
+{
+    renewHighlightStrategy();
+    ++constructionDepth_;
+    if (constructionDepth_ == 1) {
+        CloseAllOpenNodes();
+        OpenTopNode();
+    }
+}
+
+void View3DAdapterHoops::EndConstruction()
+{
+    // An unmatched end must not push the depth below zero: every later build would skip its reset.
+    if (constructionDepth_ == 0) {
+        return;
+    }
+    --constructionDepth_;
+    if (constructionDepth_ == 0) {
+        CloseAllOpenNodes();
+        CloseTopNode();
+    }
+}
+
+void View3DAdapterHoops::OpenTopNode()
+{
+    if (IView3D* view = GetView3D()) {
+        view->OnOpenTopNode();
+    }
+}
+
+void View3DAdapterHoops::CloseTopNode()
+{
+    if (IView3D* view = GetView3D()) {
+        view->OnCloseTopNode();
+    }
+}
+
+bool View3DAdapterHoops::OpenNode(const unsigned long long& id)
+{
+    const bool rootOpening = id == kRootId && openNodes.empty();
+    GeoNode* node = nullptr;
+    if (rootOpening) {
+        node = rootNode;
+    } else {
+        auto* parent = dynamic_cast<Node*>(GetCurrentOpenNode());
+        if (parent == nullptr) {
+            return false;
+        }
+        node = parent->GetChild(id);
+    }
+    if (node == nullptr) {
+        return false;
+    }
+    push(node);
+    if (id == 0) {
+        CloseAllOpenNodes();
+        CloseTopNode();
+        ThrowIfAllowed<std::invalid_argument>(kNonPositiveId);
+        return false;
+    }
+    if (rootOpening && segmentManager_->GetCurrentOpenSegment() == -1) {
+        segmentManager_->OpenPicture();
+    }
+    if (getNodeType(node) == Group) {
+        const auto key = static_cast<long long>(id);
+        bool opened = false;
+        if (rootOpening && !segmentManager_->IsValidKey(key)) {
+            opened = segmentManager_->OpenSegmentAndRenumber(kRootSegmentName, id) >= 0;
+        } else {
+            opened = isKeyRange(id) && segmentManager_->OpenSegment(key);
+        }
+        if (!opened) {
+            // The node stays pushed: the caller's CloseNode pops it without closing a segment.
+            ThrowIfAllowed<std::invalid_argument>(kSceneGraphMismatch);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool View3DAdapterHoops::OpenNodes(const RenderId& path)
+{
+    const bool opened = segmentManager_->OpenSegment(path);
+    fillNodeStackFromRenderId(path);
+    return opened;
+}
+
+bool View3DAdapterHoops::CreateNode(const unsigned long long& id, const WideString& name)
+{
+    if (id == kRootId && openNodes.empty()) {
+        if (rootNode == nullptr) {
+            rootNode = Node::CreateRoot();
+        }
+        push(rootNode);
+        segmentManager_->OpenSegmentAndRenumber(kRootSegmentName, rootNode->Id());
+        return true;
+    }
+    GeoNode* parent = GetCurrentOpenNode();
+    if (parent == nullptr) {
+        return false;
+    }
+    GeoNode* child = parent->CreateChildNode(id);
+    if (child == nullptr) {
+        reportChildNotCreated();
+        return false;
+    }
+    child->SetName(name);
+    push(child);
+    if (getNodeType(child) == Group) {
+        segmentManager_->OpenSegmentAndRenumber(narrow(name).c_str(), id);
+    }
+    return true;
+}
+
+bool View3DAdapterHoops::CreateGeoNode(const unsigned long long& id, const WideString& name)
+{
+    GeoNode* parent = GetCurrentOpenNode();
+    if (parent == nullptr) {
+        return false;
+    }
+    GeoNode* child = parent->CreateChildGeoNode(id);
+    if (child == nullptr) {
+        reportChildNotCreated();
+        return false;
+    }
+    child->SetName(name);
+    push(child);
+    return true;
+}
+
+void View3DAdapterHoops::CloseNode()
+{
+    GeoNode* node = GetCurrentOpenNode();
+    if (node == nullptr) {
+        return;
+    }
+    const auto key = static_cast<long long>(node->Id());
+    if (segmentManager_->GetCurrentOpenSegment() == key) {
+        if (getNodeType(node) == Group) {
+            segmentManager_->CloseSegment();
+        } else if (segmentManager_->IsGeometryKey(key)) {
+            segmentManager_->CloseGeometry();
+        }
+    }
+    pop();
+}
+
+void View3DAdapterHoops::CloseAllOpenNodes()
+{
+    while (!openNodes.empty()) {
+        CloseNode();
+    }
+    segmentManager_->CloseAllOpenSegments();
+}
+
+void View3DAdapterHoops::CloseNodeAndOptimize()
+{
+    const long long key = segmentManager_->GetCurrentOpenSegment();
+    optimizeLeaves(GetCurrentOpenNode());
+    CloseNode();
+    if (key != -1) {
+        HC_Optimize_Segment_Tree_By_Key(key, kOptimizeOptions);
+    }
+}
+
+} // namespace KavloHoops

@@ -1,0 +1,236 @@
+// References, deletion and clearing. A node shared by several parents has its segment under the first
+// parent and an include, renumbered to the node id, under every other parent.
+#include "bridge/View3DAdapterHoops.h"
+
+#include "bridge/SegmentManager.h"
+#include "bridge/SegmentScope.h"
+#include "hoops/hc.h"
+#include "kavlocore/IView3D.h"
+#include "kavlocore/Node.h"
+#include "kavlocore/RenderId.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+using namespace KavloCore;
+
+namespace KavloHoops {
+
+namespace {
+
+const char* const kLocalScope = "local";
+constexpr unsigned long long kKeptTopLevelChild = 60000;
+constexpr long long kNoNativeKey = 0;
+
+RenderId withoutLast(const RenderId& path)
+{
+    RenderId owner(path);
+    owner.SetLength(path.Length() - 1);
+    return owner;
+}
+
+// The native key of the segment that an include names, found through the included segment's owner so
+// that its local key resolves.
+long long nativeKeyOfIncludeTarget(const long long& include)
+{
+    std::vector<char> target(HC_TEXT_MAX, '\0');
+    std::vector<char> owner(HC_TEXT_MAX, '\0');
+    HC_Show_Include_Segment(include, target.data());
+    if (target[0] == '\0') {
+        return kNoNativeKey;
+    }
+    HC_Show_Owner(target.data(), owner.data());
+    if (owner[0] == '\0' || HC_Open_Segment(owner.data()) == -1) {
+        return kNoNativeKey;
+    }
+    long long native = kNoNativeKey;
+    const long long key = HC_Open_Segment(target.data());
+    if (key != -1) {
+        HC_Close_Segment();
+        if (key > 0) {
+            native = HC_Show_Original_Key(key);
+        }
+    }
+    HC_Close_Segment();
+    return native;
+}
+
+} // namespace
+
+bool View3DAdapterHoops::AddReference(const RenderId& path)
+{
+    if (path.IsEmpty()) {
+        return false;
+    }
+    auto* shared = dynamic_cast<Node*>(GetNode(path));
+    if (shared == nullptr || shared->Parents().empty()) {
+        return false;
+    }
+    const std::unique_ptr<RenderId> firstParentPath(shared->Parents()[0]->GetRenderId());
+    if (!firstParentPath) {
+        return false;
+    }
+    auto* referencing = dynamic_cast<Node*>(GetCurrentOpenNode());
+    if (!AView3DAdapter::AddReference(path)) {
+        return false;
+    }
+    auto* opened = dynamic_cast<Node*>(GetCurrentOpenNode());
+    if (opened == nullptr) {
+        return false;
+    }
+    if (opened->Parents().size() <= 1) {
+        return true;
+    }
+
+    // The host reference is taken back when the graphics side cannot follow, so that both trees agree.
+    const auto takeBack = [this, opened, referencing]() {
+        opened->RemoveFromParents(referencing);
+        pop();
+        return false;
+    };
+
+    const auto last = static_cast<long long>(path[path.Length() - 1]);
+    long long native = kNoNativeKey;
+    {
+        SegmentScope scope(*segmentManager_);
+        if (!segmentManager_->OpenSegment(segmentManager_->GetPictureKey()) ||
+            !segmentManager_->TryOpenSegment(*firstParentPath)) {
+            return takeBack();
+        }
+        if (segmentManager_->IsIncludeKey(last)) {
+            native = nativeKeyOfIncludeTarget(last);
+        } else if (last > 0) {
+            native = HC_Show_Original_Key(last);
+        }
+    }
+    if (native >= -1) {
+        return takeBack();
+    }
+    long long include = -1;
+    try {
+        include = segmentManager_->IncludeSegment(native);
+    } catch (const std::exception&) {
+        return takeBack();
+    }
+    if (HC_Renumber_Key(include, last, kLocalScope) != last) {
+        HC_Delete_By_Key(include);
+        return takeBack();
+    }
+    return true;
+}
+
+bool View3DAdapterHoops::DeleteNode(const RenderId& path)
+{
+    GeoNode* node = GetNode(path);
+    if (node == nullptr) {
+        return false;
+    }
+    if (node->HasParent()) {
+        if (path.Length() > 1) {
+            if (auto* parent = dynamic_cast<Node*>(GetNode(withoutLast(path)))) {
+                if (node->Parents().size() > 1) {
+                    refCountDelete(parent, node);
+                } else {
+                    parent->DeleteChildById(node->Id());
+                }
+            }
+        }
+    } else {
+        if (node == rootNode) {
+            rootNode = nullptr;
+        }
+        delete node;
+    }
+
+    SegmentScope scope(*segmentManager_);
+    // Without a picture the path would be read against whatever segment the caller has open.
+    if (segmentManager_->OpenSegment(segmentManager_->GetPictureKey())) {
+        segmentManager_->DeleteSegment(path);
+    }
+    return true;
+}
+
+bool View3DAdapterHoops::DeleteNode(const unsigned long long& id)
+{
+    return AView3DAdapter::DeleteNode(id);
+}
+
+Node* View3DAdapterHoops::GetRootNode()
+{
+    return rootNode;
+}
+
+GeoNode* View3DAdapterHoops::GetNode(const RenderId& path)
+{
+    return AView3DAdapter::GetNode(path);
+}
+
+void View3DAdapterHoops::AddGeometryItem(AGeometryItem* item)
+{
+    if (GeoNode* node = GetCurrentOpenNode()) {
+        node->AttachGeometry(item);
+    }
+}
+
+bool View3DAdapterHoops::DeleteGeometry(const RenderId&)
+{
+    return false;
+}
+
+void View3DAdapterHoops::ClearAll()
+{
+    clearModels();
+    if (view_ != nullptr) {
+        view_->OnClearAll();
+    }
+}
+
+void View3DAdapterHoops::clearModels()
+{
+    if (rootNode == nullptr) {
+        return;
+    }
+    std::vector<GeoNode*> kept;
+    for (const auto& entry : rootNode->Children()) {
+        if (entry.first == kKeptTopLevelChild) {
+            kept.push_back(entry.second);
+        } else if (entry.second != nullptr) {
+            clearNode(rootNode, entry.second);
+        }
+    }
+    rootNode->ClearChildren();
+    for (GeoNode* child : kept) {
+        rootNode->AddChild(child);
+    }
+}
+
+void View3DAdapterHoops::clearNode(Node* parent, GeoNode* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    if (node->IsGroupNode()) {
+        if (auto* group = dynamic_cast<Node*>(node)) {
+            for (const auto& entry : group->Children()) {
+                clearNode(group, entry.second);
+            }
+            group->ClearChildren();
+        }
+    }
+    refCountDelete(parent, node);
+}
+
+void View3DAdapterHoops::refCountDelete(Node* parent, GeoNode* node)
+{
+    if (parent == nullptr || node == nullptr || node->Parents().empty()) {
+        return;
+    }
+    if (node->Parents().size() == 1) {
+        delete node;
+        return;
+    }
+    node->RemoveFromParents(parent);
+}
+
+} // namespace KavloHoops
