@@ -1,5 +1,7 @@
 #include "bridge/View3DAdapterHoops.h"
 
+#include "appearance/HideStrategyHoopsBridge.h"
+#include "appearance/HighlightStrategyHoopsBridge.h"
 #include "bridge/SegmentManager.h"
 #include "geometry/GeometryItemFactoryHoops.h"
 #include "hoops/hc.h"
@@ -40,6 +42,8 @@ View3DAdapterHoops::View3DAdapterHoops()
     renderingOptions_->AddListener(this);
     rootNode = Node::CreateRoot();
     renderingOptions_->SetHighlightColor(kHighlightColor);
+    highlightStrategy = new HighlightStrategyHoopsBridge(this);
+    hideStrategy = new HideStrategyHoopsBridge(this);
 }
 
 View3DAdapterHoops::~View3DAdapterHoops()
