@@ -38,6 +38,7 @@ View3DAdapterHoops::View3DAdapterHoops()
       renderingOptions_(nullptr), notifying_(false), driver_(DX9)
 {
     segmentManager_ = new SegmentManager();
+    geometryItemFactory_ = new GeometryItemFactoryHoops();
     renderingOptions_ = RenderingOptions::CreateDefault();
     renderingOptions_->AddListener(this);
     rootNode = Node::CreateRoot();

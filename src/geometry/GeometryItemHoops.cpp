@@ -1,7 +1,7 @@
 #include "geometry/GeometryItemHoops.h"
 
+#include "bridge/AllowThrow.h"
 #include "hoops/hc.h"
-#include "kavlocore/Debug.h"
 
 #include <stdexcept>
 
@@ -54,9 +54,7 @@ bool GeometryItemHoops::renumberKey(const unsigned long long& id)
     if (renumbered > 0 && static_cast<unsigned long long>(renumbered) == id) {
         return true;
     }
-    if (KavloCore::GetAllowThrow()) {
-        throw std::runtime_error(kUnableToRenumber);
-    }
+    ThrowIfAllowed<std::runtime_error>(kUnableToRenumber);
     return false;
 }
 

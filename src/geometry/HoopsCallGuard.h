@@ -1,13 +1,15 @@
 #pragma once
 
+#include "KavloHoopsExport.h"
+
 #include <exception>
 #include <utility>
 
 namespace KavloHoops {
 
 // Writes an exception that escaped a wrapped graphics call to the host's debug stream.
-void ReportCaughtException(const std::exception& e);
-void ReportUnknownException();
+KAVLOHOOPS_API void ReportCaughtException(const std::exception& e);
+KAVLOHOOPS_API void ReportUnknownException();
 
 // Runs a graphics call so that no exception leaves it: what it throws is reported on the host's
 // debug stream and swallowed. Answers whether the call finished normally.

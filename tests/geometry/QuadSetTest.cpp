@@ -1,0 +1,74 @@
+#include "GeometryTestFixture.h"
+
+namespace KavloHoops {
+namespace Testing {
+namespace {
+
+class QuadSetTest : public GeometryTest {
+protected:
+    ItemPtr createQuadSet(unsigned long long id, std::vector<float> positions, std::vector<int> indices,
+                          std::vector<float> normals = {})
+    {
+        return ItemPtr(factory_.CreateQuadSet(id, positions.data(), indices.data(),
+                                              static_cast<int>(positions.size()), static_cast<int>(indices.size()),
+                                              normals.data(), static_cast<int>(normals.size())));
+    }
+
+    static std::vector<float> centerOf(KavloCore::AGeometryItem& item)
+    {
+        std::vector<float> center(3, -1.0f);
+        item.GetCenter(center.data());
+        return center;
+    }
+
+    // The shell the quad set inserted, found by the identifier it was renumbered to.
+    HC_KEY shellOf(unsigned long long id) const { return GraphicsDb_Resolve(segment_, static_cast<HC_KEY>(id)); }
+};
+
+const std::vector<float> kSixPoints = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0, 2, 1, 0};
+
+TEST_F(QuadSetTest, NineIndicesMakeTwoQuadrilateralsWithFaceNormals)
+{
+    const std::vector<float> normals = {0, 0, 1, 0, 0, -1};
+    const ItemPtr item = createQuadSet(42, kSixPoints, {0, 1, 2, 3, 1, 4, 5, 2, 3}, normals);
+
+    const HC_KEY shell = shellOf(42);
+    ASSERT_NE(shell, -1);
+    EXPECT_EQ(faceListOf(shell), (std::vector<int>{4, 0, 1, 2, 3, 4, 1, 4, 5, 2}));
+    const GraphicsDb_Geometry geometry = geometryOf(shell);
+    ASSERT_EQ(geometry.face_count, 2);
+    ASSERT_NE(geometry.face_normals, nullptr);
+    EXPECT_EQ(std::vector<float>(geometry.face_normals, geometry.face_normals + 6), normals);
+    EXPECT_EQ(keyOf(item.get()), 0) << "the quad set carries no insertion key";
+}
+
+TEST_F(QuadSetTest, CenterIsTheMeanOfAllPositions)
+{
+    const ItemPtr item = createQuadSet(42, {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 4}, {0, 1, 2, 3});
+    EXPECT_EQ(centerOf(*item), (std::vector<float>{1, 1, 1}));
+}
+
+TEST_F(QuadSetTest, NoPositionsKeepTheCenterAtTheOrigin)
+{
+    const ItemPtr item = createQuadSet(42, {}, {});
+    EXPECT_EQ(centerOf(*item), (std::vector<float>{0, 0, 0}));
+}
+
+TEST_F(QuadSetTest, DestroyingTheItemLeavesTheShell)
+{
+    createQuadSet(42, kSixPoints, {0, 1, 2, 3}).reset();
+    EXPECT_NE(shellOf(42), -1);
+}
+
+TEST_F(QuadSetTest, RefusedShellIsNeitherGivenNormalsNorRenumbered)
+{
+    const ItemPtr item = createQuadSet(42, kSixPoints, {0, 1, 2, 8}, {0, 0, 1});
+
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(lastErrorCode(), GRAPHICSDB_E_BAD_GEOMETRY) << "the refusal is the last thing reported";
+    EXPECT_EQ(centerOf(*item), (std::vector<float>{1, 0.5f, 0}));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace KavloHoops

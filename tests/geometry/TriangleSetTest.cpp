@@ -1,0 +1,184 @@
+#include "GeometryTestFixture.h"
+
+#include "kavlocore/AGeometryItemTriangleSet.h"
+
+#include <stdexcept>
+
+namespace KavloHoops {
+namespace Testing {
+namespace {
+
+// Seven points, enough for every index the cases below name.
+const std::vector<float> kPositions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 2, 0, 0, 2, 1, 0, 3, 0, 0};
+
+class TriangleSetTest : public GeometryTest {
+protected:
+    ItemPtr createTriangleSet(unsigned long long id, std::vector<int> indices, int mode,
+                              std::vector<float> normals = {}, std::vector<float> positions = kPositions)
+    {
+        return ItemPtr(factory_.CreateTriangleSet(id, positions.data(), normals.data(), indices.data(),
+                                                  static_cast<int>(positions.size()),
+                                                  static_cast<int>(normals.size()),
+                                                  static_cast<int>(indices.size()), mode));
+    }
+};
+
+struct FaceListCase {
+    const char* name;
+    int mode;
+    std::vector<int> indices;
+    std::vector<int> faceList;
+};
+
+const FaceListCase kFaceListCases[] = {
+    {"TrianglesKeepTheirIndices", 1, {0, 1, 2, 2, 1, 3}, {3, 0, 1, 2, 3, 2, 1, 3}},
+    {"StripSwapsOddTriangles", 2, {0, 1, 2, 3}, {3, 0, 1, 2, 3, 2, 1, 3}},
+    {"FanSharesTheFirstIndex", 3, {0, 1, 2, 3}, {3, 0, 1, 2, 3, 0, 2, 3}},
+    {"StripOfTwoIndicesHasNoFaces", 2, {0, 1}, {}},
+    {"FanOfTwoIndicesHasNoFaces", 3, {0, 1}, {}},
+    {"StripOfSevenIndicesHasFiveTriangles", 2, {0, 1, 2, 3, 4, 5, 6},
+     {3, 0, 1, 2, 3, 2, 1, 3, 3, 2, 3, 4, 3, 4, 3, 5, 3, 4, 5, 6}},
+    {"FanOfSevenIndicesHasFiveTriangles", 3, {0, 1, 2, 3, 4, 5, 6},
+     {3, 0, 1, 2, 3, 0, 2, 3, 3, 0, 3, 4, 3, 0, 4, 5, 3, 0, 5, 6}},
+};
+
+class TriangleSetFaceListTest : public TriangleSetTest, public ::testing::WithParamInterface<FaceListCase> {};
+
+TEST_P(TriangleSetFaceListTest, InsertsOneShellRenumberedToTheIdentifier)
+{
+    const FaceListCase& c = GetParam();
+    const ItemPtr item = createTriangleSet(42, c.indices, c.mode);
+
+    const HC_KEY key = keyOf(item.get());
+    ASSERT_LT(key, -1) << "the item keeps the insertion key";
+    EXPECT_EQ(faceListOf(key), c.faceList);
+    EXPECT_EQ(geometryOf(key).point_count, 7);
+    const GraphicsDb_Object shell = objectOf(key);
+    EXPECT_STREQ(shell.type, "shell");
+    EXPECT_EQ(shell.owner, segment_);
+    EXPECT_EQ(shell.renumbered_key, 42);
+    EXPECT_EQ(shell.scope, GRAPHICSDB_SCOPE_LOCAL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TriangleSetFaceListTest, ::testing::ValuesIn(kFaceListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RejectedCase {
+    const char* name;
+    int mode;
+    int positionCount;
+    int indexCount;
+    const char* message;
+};
+
+const RejectedCase kRejectedCases[] = {
+    {"TrianglesWithPartialPoint", 1, 20, 6, "positionCount % 3 != 0"},
+    {"TrianglesWithSevenIndices", 1, 21, 7, "triangleCount % 3 != 0"},
+    {"TrianglesWithNegativeIndexCount", 1, 21, -3, "indexCount < 0"},
+    {"StripOfOneIndex", 2, 21, 1, "indexCount < 2"},
+    {"FanOfNoIndex", 3, 21, 0, "indexCount < 2"},
+    {"StripWithNegativeIndexCount", 2, 21, -1, "indexCount < 2"},
+};
+
+class TriangleSetRejectedTest : public TriangleSetTest, public ::testing::WithParamInterface<RejectedCase> {};
+
+TEST_P(TriangleSetRejectedTest, ThrowsInvalidArgumentAndInsertsNothing)
+{
+    const RejectedCase& c = GetParam();
+    std::vector<float> positions = kPositions;
+    std::vector<int> indices = {0, 1, 2, 2, 1, 3, 4};
+    try {
+        delete factory_.CreateTriangleSet(7, positions.data(), nullptr, indices.data(), c.positionCount, 0,
+                                          c.indexCount, c.mode);
+        FAIL() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_TRUE(items().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TriangleSetRejectedTest, ::testing::ValuesIn(kRejectedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriangleSetTest, UnknownModeMakesAnItemWithoutGeometry)
+{
+    const ItemPtr item = createTriangleSet(42, {0, 1, 2}, 4);
+
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(keyOf(item.get()), 0);
+    EXPECT_TRUE(items().empty());
+}
+
+TEST_F(TriangleSetTest, NormalsGoToTheFirstVertices)
+{
+    const std::vector<float> normals = {0, 0, 1, 0, 1, 0, 1, 0, 0};
+    const ItemPtr item = createTriangleSet(42, {0, 1, 2, 2, 1, 3}, 1, normals);
+
+    const GraphicsDb_Geometry shell = geometryOf(keyOf(item.get()));
+    ASSERT_NE(shell.vertex_normals, nullptr);
+    for (int v = 0; v < shell.point_count; ++v) {
+        EXPECT_EQ(shell.vertex_normal_set[v], v < 3 ? 1 : 0) << "vertex " << v;
+    }
+    EXPECT_EQ(std::vector<float>(shell.vertex_normals, shell.vertex_normals + 9), normals);
+    EXPECT_EQ(objectOf(keyOf(item.get())).renumbered_key, 42);
+    EXPECT_EQ(GraphicsDb_Open_Depth(), openDepth_) << "geometry and vertices are closed again";
+}
+
+TEST_F(TriangleSetTest, NoNormalsStillRenumbers)
+{
+    const ItemPtr item = createTriangleSet(42, {0, 1, 2}, 1);
+
+    const GraphicsDb_Geometry shell = geometryOf(keyOf(item.get()));
+    for (int v = 0; v < shell.point_count; ++v) {
+        EXPECT_TRUE(shell.vertex_normal_set == nullptr || shell.vertex_normal_set[v] == 0);
+    }
+    EXPECT_EQ(objectOf(keyOf(item.get())).renumbered_key, 42);
+    EXPECT_EQ(GraphicsDb_Open_Depth(), openDepth_);
+}
+
+TEST_F(TriangleSetTest, NormalsBeyondThePointsAreRefusedHarmlessly)
+{
+    const std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const std::vector<float> threePoints(kPositions.begin(), kPositions.begin() + 9);
+    const ItemPtr item = createTriangleSet(42, {0, 1, 2}, 1, normals, threePoints);
+
+    const GraphicsDb_Geometry shell = geometryOf(keyOf(item.get()));
+    ASSERT_EQ(shell.point_count, 3);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(shell.vertex_normal_set[v], 1);
+    }
+    EXPECT_EQ(objectOf(keyOf(item.get())).renumbered_key, 42);
+    EXPECT_EQ(GraphicsDb_Open_Depth(), openDepth_);
+}
+
+TEST_F(TriangleSetTest, RefusedShellLeavesTheItemWithoutGeometry)
+{
+    KavloCore::ScopedAllowThrow allowThrow(true);
+    const ItemPtr item = createTriangleSet(42, {0, 1, 9}, 1);
+
+    EXPECT_EQ(keyOf(item.get()), 0);
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(lastErrorCode(), GRAPHICSDB_E_BAD_GEOMETRY) << "the database gives the reason";
+}
+
+TEST_F(TriangleSetTest, ExceptionFromTheInsertionIsReportedAndSwallowed)
+{
+    ASSERT_EQ(GraphicsDb_Inject("HC_Insert_Shell", 1, GRAPHICSDB_INJECT_THROW, "shell store full"), 1);
+    const ItemPtr item = createTriangleSet(42, {0, 1, 2, 3}, 2, {0, 0, 1});
+
+    EXPECT_EQ(debugText(), "EXCEPTION: shell store full\n");
+    EXPECT_EQ(keyOf(item.get()), 0);
+    EXPECT_TRUE(items().empty());
+}
+
+TEST_F(TriangleSetTest, GetCenterLeavesTheDestination)
+{
+    const ItemPtr item = createTriangleSet(42, {0, 1, 2}, 1);
+    float center[3] = {7, 8, 9};
+    item->GetCenter(center);
+    EXPECT_EQ(std::vector<float>(center, center + 3), (std::vector<float>{7, 8, 9}));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace KavloHoops
