@@ -1,0 +1,113 @@
+#include "graphicsdb/selection/ShellBvh.h"
+
+#include <algorithm>
+
+namespace graphicsdb {
+
+// The build keeps each primitive's box and centre beside it; they are dropped afterwards.
+struct ShellBvh::BuildItem {
+    Primitive primitive;
+    float min[3];
+    float max[3];
+    float centre(int axis) const { return (min[axis] + max[axis]) * 0.5f; }
+};
+
+namespace {
+
+// Deep enough for any median split of 2^31 primitives, so the query stack never overflows.
+constexpr int kMaxDepth = 48;
+
+} // namespace
+
+ShellBvh::ShellBvh(const float *points, int pointCount, const int *faceList, int faceListLength)
+{
+    std::vector<BuildItem> items;
+    std::vector<unsigned char> used(static_cast<std::size_t>(pointCount), 0);
+    for (int offset = 0; offset < faceListLength;) {
+        const int count = faceList[offset];
+        BuildItem item{offset, {0, 0, 0}, {0, 0, 0}};
+        for (int k = 0; k < count; ++k) {
+            const int index = faceList[offset + 1 + k];
+            used[static_cast<std::size_t>(index)] = 1;
+            const float *p = points + 3 * static_cast<std::size_t>(index);
+            for (int a = 0; a < 3; ++a) {
+                item.min[a] = k == 0 ? p[a] : std::min(item.min[a], p[a]);
+                item.max[a] = k == 0 ? p[a] : std::max(item.max[a], p[a]);
+            }
+        }
+        items.push_back(item);
+        offset += count + 1;
+    }
+    for (int i = 0; i < pointCount; ++i) {
+        if (used[static_cast<std::size_t>(i)] == 0) {
+            const float *p = points + 3 * static_cast<std::size_t>(i);
+            items.push_back(BuildItem{-(i + 1), {p[0], p[1], p[2]}, {p[0], p[1], p[2]}});
+        }
+    }
+    if (items.empty()) {
+        return;
+    }
+    primitives_.reserve(items.size());
+    nodes_.reserve(2 * (items.size() / kLeafSize + 1));
+    nodes_.push_back(Node{});
+    build(items, 0, 0, items.size(), 0);
+    nodes_.shrink_to_fit();
+    const Node &root = nodes_.front();
+    bounds_ = root.box();
+}
+
+void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end,
+                     int depth)
+{
+    float lo[3] = {items[begin].min[0], items[begin].min[1], items[begin].min[2]};
+    float hi[3] = {items[begin].max[0], items[begin].max[1], items[begin].max[2]};
+    float centreLo[3];
+    float centreHi[3];
+    for (int a = 0; a < 3; ++a) {
+        centreLo[a] = centreHi[a] = items[begin].centre(a);
+    }
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], items[i].min[a]);
+            hi[a] = std::max(hi[a], items[i].max[a]);
+            centreLo[a] = std::min(centreLo[a], items[i].centre(a));
+            centreHi[a] = std::max(centreHi[a], items[i].centre(a));
+        }
+    }
+    Node node{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}, 0, 0};
+    const std::size_t count = end - begin;
+    if (count <= static_cast<std::size_t>(kLeafSize) || depth >= kMaxDepth) {
+        node.first = static_cast<std::uint32_t>(primitives_.size());
+        node.count = static_cast<std::uint32_t>(count);
+        for (std::size_t i = begin; i < end; ++i) {
+            primitives_.push_back(items[i].primitive);
+        }
+        nodes_[nodeIndex] = node;
+        return;
+    }
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+        if (centreHi[a] - centreLo[a] > centreHi[axis] - centreLo[axis]) {
+            axis = a;
+        }
+    }
+    const std::size_t middle = begin + count / 2;
+    std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                     items.begin() + static_cast<std::ptrdiff_t>(middle),
+                     items.begin() + static_cast<std::ptrdiff_t>(end),
+                     [axis](const BuildItem &a, const BuildItem &b) { return a.centre(axis) < b.centre(axis); });
+    node.first = static_cast<std::uint32_t>(nodes_.size());
+    nodes_[nodeIndex] = node;
+    nodes_.push_back(Node{});
+    nodes_.push_back(Node{});
+    build(items, node.first, begin, middle, depth + 1);
+    build(items, node.first + 1, middle, end, depth + 1);
+}
+
+long long ShellBvh::bytes() const
+{
+    return static_cast<long long>(sizeof(ShellBvh) + nodes_.capacity() * sizeof(Node) +
+                                  primitives_.capacity() * sizeof(Primitive));
+}
+
+} // namespace graphicsdb

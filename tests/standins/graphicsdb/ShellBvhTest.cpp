@@ -1,0 +1,100 @@
+// The shell hierarchy finds exactly the faces a brute-force frustum test finds, and loose points too.
+#include "graphicsdb/selection/ShellBvh.h"
+#include "graphicsdb/viewing/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace graphicsdb {
+namespace {
+
+// A grid of n x n quads in the z = 0 plane from (0, 0) to (n, n), split into triangles.
+struct Grid {
+    std::vector<float> points;
+    std::vector<int> faces;
+
+    explicit Grid(int n)
+    {
+        for (int y = 0; y <= n; ++y) {
+            for (int x = 0; x <= n; ++x) {
+                points.insert(points.end(), {static_cast<float>(x), static_cast<float>(y), 0.0f});
+            }
+        }
+        auto at = [n](int x, int y) { return y * (n + 1) + x; };
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                faces.insert(faces.end(), {3, at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+                faces.insert(faces.end(), {3, at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+            }
+        }
+    }
+    int pointCount() const { return static_cast<int>(points.size() / 3); }
+};
+
+std::vector<ShellBvh::Primitive> Query(const ShellBvh &bvh, const AreaFrustum &frustum)
+{
+    std::vector<ShellBvh::Primitive> found;
+    bvh.query(frustum, [&found](ShellBvh::Primitive p) { found.push_back(p); });
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+TEST(ShellBvhTest, QueryReturnsEveryFaceWhoseBoxMeetsTheFrustum)
+{
+    const Grid grid(40);
+    const ShellBvh bvh(grid.points.data(), grid.pointCount(), grid.faces.data(), static_cast<int>(grid.faces.size()));
+    EXPECT_EQ(bvh.primitiveCount(), 40u * 40u * 2u);
+    EXPECT_EQ(bvh.bounds().max().x, 40.0);
+    // Orthographic camera over the grid's centre, field 40 x 40: window = (world - 20) / 20.
+    const Camera camera({20, 20, 10}, {20, 20, 0}, {0, 1, 0}, 40, 40, Projection::Orthographic);
+    const AreaFrustum frustum(WindowRect::fromBounds(0.01, 0.09, 0.01, 0.09), camera.worldToWindow(), camera.minimumW(),
+                              false);
+    const auto found = Query(bvh, frustum);
+    // Brute force over the face boxes gives the faces that must be among the candidates.
+    std::vector<ShellBvh::Primitive> expected;
+    for (int offset = 0; offset < static_cast<int>(grid.faces.size()); offset += 4) {
+        Box3 box;
+        for (int k = 1; k <= 3; ++k) {
+            const float *p = &grid.points[3 * static_cast<std::size_t>(grid.faces[offset + k])];
+            box.extend({p[0], p[1], p[2]});
+        }
+        if (frustum.mayOverlap(box)) {
+            expected.push_back(offset);
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(std::includes(found.begin(), found.end(), expected.begin(), expected.end()));
+    // Culling keeps the candidates few: a leaf never holds more than four.
+    EXPECT_LE(found.size(), expected.size() + 4 * 8);
+}
+
+TEST(ShellBvhTest, PointsNoFaceUsesArePrimitivesOfTheirOwn)
+{
+    const float points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 0};
+    const int faces[] = {3, 0, 1, 2};
+    const ShellBvh bvh(points, 4, faces, 4);
+    ASSERT_EQ(bvh.primitiveCount(), 2u);
+    const Camera camera({5, 5, 10}, {5, 5, 0}, {0, 1, 0}, 2, 2, Projection::Orthographic);
+    const AreaFrustum frustum(WindowRect::fromBounds(-0.1, 0.1, -0.1, 0.1), camera.worldToWindow(), camera.minimumW(),
+                              false);
+    const auto found = Query(bvh, frustum);
+    ASSERT_FALSE(found.empty());
+    EXPECT_FALSE(ShellBvh::isFace(found.front()));
+    EXPECT_EQ(ShellBvh::pointOf(found.front()), 3);
+    const AreaFrustum far(WindowRect::fromBounds(0.8, 0.9, 0.8, 0.9), camera.worldToWindow(), camera.minimumW(), false);
+    EXPECT_TRUE(Query(bvh, far).empty());
+}
+
+TEST(ShellBvhTest, EmptyShellHasNoPrimitives)
+{
+    const ShellBvh bvh(nullptr, 0, nullptr, 0);
+    EXPECT_TRUE(bvh.bounds().isEmpty());
+    const Camera camera;
+    const AreaFrustum frustum(WindowRect::fromBounds(-1, 1, -1, 1), camera.worldToWindow(), 1.0, false);
+    EXPECT_TRUE(Query(bvh, frustum).empty());
+}
+
+} // namespace
+} // namespace graphicsdb
