@@ -3,6 +3,7 @@
 #include "appearance/HideStrategyHoopsBridge.h"
 #include "appearance/HighlightStrategyHoopsBridge.h"
 #include "bridge/SegmentManager.h"
+#include "filters/FilterManagerHoops.h"
 #include "geometry/GeometryItemFactoryHoops.h"
 #include "hoops/hc.h"
 #include "kavlocore/AFilterManager.h"
@@ -45,6 +46,7 @@ View3DAdapterHoops::View3DAdapterHoops()
     renderingOptions_->SetHighlightColor(kHighlightColor);
     highlightStrategy = new HighlightStrategyHoopsBridge(this);
     hideStrategy = new HideStrategyHoopsBridge(this);
+    filterManager = new FilterManagerHoops();
 }
 
 View3DAdapterHoops::~View3DAdapterHoops()
