@@ -80,6 +80,10 @@ void checkFormat(const char* format, bool refuseWide)
 int formatInto(char* buffer, std::size_t size, const char* format, va_list arguments)
 {
 #if defined(_WIN32)
+    // There, the bounded form reports truncation rather than the needed length.
+    if (buffer == nullptr) {
+        return _vscprintf_l(format, NumericLocaleScope::CLocale(), arguments);
+    }
     return _vsnprintf_l(buffer, size, format, NumericLocaleScope::CLocale(), arguments);
 #else
     return std::vsnprintf(buffer, size, format, arguments);
