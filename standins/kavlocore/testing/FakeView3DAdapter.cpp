@@ -46,7 +46,7 @@ std::string FakeView3DAdapter::GetName() const
 
 void FakeView3DAdapter::StartConstruction(Node*)
 {
-    record("StartConstruction");
+    record(kCallStartConstruction);
     if (++constructionDepth_ == 1) {
         CloseAllOpenNodes();
         OpenTopNode();
@@ -55,7 +55,7 @@ void FakeView3DAdapter::StartConstruction(Node*)
 
 void FakeView3DAdapter::EndConstruction()
 {
-    record("EndConstruction");
+    record(kCallEndConstruction);
     if (--constructionDepth_ == 0) {
         CloseAllOpenNodes();
         CloseTopNode();
@@ -64,7 +64,7 @@ void FakeView3DAdapter::EndConstruction()
 
 void FakeView3DAdapter::OpenTopNode()
 {
-    record("OpenTopNode");
+    record(kCallOpenTopNode);
     if (IView3D* view = GetView3D()) {
         view->OnOpenTopNode();
     }
@@ -72,7 +72,7 @@ void FakeView3DAdapter::OpenTopNode()
 
 void FakeView3DAdapter::CloseTopNode()
 {
-    record("CloseTopNode");
+    record(kCallCloseTopNode);
     if (IView3D* view = GetView3D()) {
         view->OnCloseTopNode();
     }
@@ -80,7 +80,7 @@ void FakeView3DAdapter::CloseTopNode()
 
 bool FakeView3DAdapter::OpenNode(const unsigned long long& id)
 {
-    record("OpenNode");
+    record(kCallOpenNode);
     GeoNode* node = nullptr;
     if (id == kRootId && openNodes.empty()) {
         node = rootNode;
@@ -129,14 +129,14 @@ int FakeView3DAdapter::fillNodeStackFromRenderId(const RenderId& path)
 
 bool FakeView3DAdapter::OpenNodes(const RenderId& path)
 {
-    record("OpenNodes");
+    record(kCallOpenNodes);
     // Without segments, the path opens when every node it names was found.
     return !path.IsEmpty() && fillNodeStackFromRenderId(path) == path.Length();
 }
 
 void FakeView3DAdapter::CloseNode()
 {
-    record("CloseNode");
+    record(kCallCloseNode);
     if (!openNodes.empty()) {
         openNodes.pop_back();
     }
@@ -144,7 +144,7 @@ void FakeView3DAdapter::CloseNode()
 
 void FakeView3DAdapter::CloseAllOpenNodes()
 {
-    record("CloseAllOpenNodes");
+    record(kCallCloseAllOpenNodes);
     while (!openNodes.empty()) {
         CloseNode();
     }
@@ -166,14 +166,14 @@ void FakeView3DAdapter::optimizeLeaves(GeoNode* node)
 
 void FakeView3DAdapter::CloseNodeAndOptimize()
 {
-    record("CloseNodeAndOptimize");
+    record(kCallCloseNodeAndOptimize);
     optimizeLeaves(GetCurrentOpenNode());
     CloseNode();
 }
 
 bool FakeView3DAdapter::CreateNode(const unsigned long long& id, const WideString& name)
 {
-    record("CreateNode");
+    record(kCallCreateNode);
     if (id == kRootId && openNodes.empty()) {
         if (rootNode == nullptr) {
             rootNode = Node::CreateRoot();
@@ -193,7 +193,7 @@ bool FakeView3DAdapter::CreateNode(const unsigned long long& id, const WideStrin
 
 bool FakeView3DAdapter::CreateGeoNode(const unsigned long long& id, const WideString& name)
 {
-    record("CreateGeoNode");
+    record(kCallCreateGeoNode);
     GeoNode* parent = GetCurrentOpenNode();
     GeoNode* child = parent != nullptr ? parent->CreateChildGeoNode(id) : nullptr;
     if (child == nullptr) {
@@ -206,7 +206,7 @@ bool FakeView3DAdapter::CreateGeoNode(const unsigned long long& id, const WideSt
 
 bool FakeView3DAdapter::DeleteNode(const RenderId& path)
 {
-    record("DeleteNodeByPath");
+    record(kCallDeleteNodeByPath);
     GeoNode* node = GetNode(path);
     if (node == nullptr) {
         return false;
@@ -234,26 +234,34 @@ bool FakeView3DAdapter::DeleteNode(const RenderId& path)
     return true;
 }
 
+bool FakeView3DAdapter::AddReference(const RenderId& path)
+{
+    record(kCallAddReference);
+    // As a back-end does: only a grouping node that already has a parent can be shared.
+    const Node* target = dynamic_cast<const Node*>(GetNode(path));
+    return target != nullptr && target->HasParent() && AView3DAdapter::AddReference(path);
+}
+
 bool FakeView3DAdapter::OpenLibrary(const std::string&)
 {
-    record("OpenLibrary");
+    record(kCallOpenLibrary);
     return false;
 }
 
 void FakeView3DAdapter::CloseLibrary()
 {
-    record("CloseLibrary");
+    record(kCallCloseLibrary);
 }
 
 bool FakeView3DAdapter::AddLibraryReference(const unsigned long long&, const std::string&, const unsigned long long&)
 {
-    record("AddLibraryReference");
+    record(kCallAddLibraryReference);
     return false;
 }
 
 void FakeView3DAdapter::SetAttribute(Attribute* attribute)
 {
-    record("SetAttribute");
+    record(kCallSetAttribute);
     GeoNode* open = GetCurrentOpenNode();
     if (open == nullptr || !open->SetAttribute(attribute)) {
         delete attribute;
@@ -262,13 +270,13 @@ void FakeView3DAdapter::SetAttribute(Attribute* attribute)
 
 AGeometryItemFactory* FakeView3DAdapter::GetGeometryItemFactory()
 {
-    record("GetGeometryItemFactory");
+    record(kCallGetGeometryItemFactory);
     return nullptr;
 }
 
 void FakeView3DAdapter::AddGeometryItem(AGeometryItem* item)
 {
-    record("AddGeometryItem");
+    record(kCallAddGeometryItem);
     if (GeoNode* open = GetCurrentOpenNode()) {
         open->AttachGeometry(item);
     }
@@ -276,7 +284,7 @@ void FakeView3DAdapter::AddGeometryItem(AGeometryItem* item)
 
 bool FakeView3DAdapter::DeleteGeometry(const RenderId&)
 {
-    record("DeleteGeometry");
+    record(kCallDeleteGeometry);
     return false;
 }
 
@@ -328,7 +336,7 @@ void FakeView3DAdapter::refCountDelete(Node* parent, GeoNode* node)
 
 void FakeView3DAdapter::ClearAll()
 {
-    record("ClearAll");
+    record(kCallClearAll);
     CloseAllOpenNodes();
     clearModels();
     if (IView3D* view = GetView3D()) {
@@ -343,66 +351,66 @@ RenderingOptions* FakeView3DAdapter::GetDisplayOptions()
 
 bool FakeView3DAdapter::PickPointOnModel(int, int, float&, float&, float&)
 {
-    record("PickPointOnModel");
+    record(kCallPickPointOnModel);
     return false;
 }
 
 bool FakeView3DAdapter::PickVisual(const Ray&, RenderId&)
 {
-    record("PickVisualRay");
+    record(kCallPickVisualRay);
     return false;
 }
 
 bool FakeView3DAdapter::PickVisual(const int&, const int&, RenderId&)
 {
-    record("PickVisualPixel");
+    record(kCallPickVisualPixel);
     return false;
 }
 
 void FakeView3DAdapter::Highlight(const std::vector<RenderId>&)
 {
-    record("HighlightList");
+    record(kCallHighlightList);
 }
 
 void FakeView3DAdapter::Highlight(const RenderId&)
 {
-    record("Highlight");
+    record(kCallHighlight);
 }
 
 void FakeView3DAdapter::UnHighlight()
 {
-    record("UnHighlightAll");
+    record(kCallUnHighlightAll);
 }
 
 void FakeView3DAdapter::UnHighlight(const RenderId&)
 {
-    record("UnHighlight");
+    record(kCallUnHighlight);
 }
 
 void FakeView3DAdapter::Select(const RenderId&)
 {
-    record("Select");
+    record(kCallSelect);
 }
 
 void FakeView3DAdapter::UnSelect()
 {
-    record("UnSelectAll");
+    record(kCallUnSelectAll);
 }
 
 void FakeView3DAdapter::UnSelect(const RenderId&)
 {
-    record("UnSelect");
+    record(kCallUnSelect);
 }
 
 bool FakeView3DAdapter::GetBox(const EntityId&, VizBox&)
 {
-    record("GetBoxByEntity");
+    record(kCallGetBoxByEntity);
     return false;
 }
 
 bool FakeView3DAdapter::GetBox(const RenderId&, VizBox&)
 {
-    record("GetBoxByRenderId");
+    record(kCallGetBoxByRenderId);
     return false;
 }
 

@@ -17,6 +17,40 @@ public:
     static constexpr const char* kName = "FakeView3DAdapter";
     // The root's child that survives ClearAll.
     static constexpr unsigned long long kKeptChildId = 60000;
+    // Names under which Calls() records each operation.
+    static constexpr const char* kCallStartConstruction = "StartConstruction";
+    static constexpr const char* kCallEndConstruction = "EndConstruction";
+    static constexpr const char* kCallOpenTopNode = "OpenTopNode";
+    static constexpr const char* kCallCloseTopNode = "CloseTopNode";
+    static constexpr const char* kCallOpenNode = "OpenNode";
+    static constexpr const char* kCallOpenNodes = "OpenNodes";
+    static constexpr const char* kCallCloseNode = "CloseNode";
+    static constexpr const char* kCallCloseAllOpenNodes = "CloseAllOpenNodes";
+    static constexpr const char* kCallCloseNodeAndOptimize = "CloseNodeAndOptimize";
+    static constexpr const char* kCallCreateNode = "CreateNode";
+    static constexpr const char* kCallCreateGeoNode = "CreateGeoNode";
+    static constexpr const char* kCallDeleteNodeByPath = "DeleteNodeByPath";
+    static constexpr const char* kCallOpenLibrary = "OpenLibrary";
+    static constexpr const char* kCallCloseLibrary = "CloseLibrary";
+    static constexpr const char* kCallAddLibraryReference = "AddLibraryReference";
+    static constexpr const char* kCallSetAttribute = "SetAttribute";
+    static constexpr const char* kCallGetGeometryItemFactory = "GetGeometryItemFactory";
+    static constexpr const char* kCallAddGeometryItem = "AddGeometryItem";
+    static constexpr const char* kCallDeleteGeometry = "DeleteGeometry";
+    static constexpr const char* kCallClearAll = "ClearAll";
+    static constexpr const char* kCallPickPointOnModel = "PickPointOnModel";
+    static constexpr const char* kCallPickVisualRay = "PickVisualRay";
+    static constexpr const char* kCallPickVisualPixel = "PickVisualPixel";
+    static constexpr const char* kCallHighlightList = "HighlightList";
+    static constexpr const char* kCallHighlight = "Highlight";
+    static constexpr const char* kCallUnHighlightAll = "UnHighlightAll";
+    static constexpr const char* kCallUnHighlight = "UnHighlight";
+    static constexpr const char* kCallSelect = "Select";
+    static constexpr const char* kCallUnSelectAll = "UnSelectAll";
+    static constexpr const char* kCallUnSelect = "UnSelect";
+    static constexpr const char* kCallGetBoxByEntity = "GetBoxByEntity";
+    static constexpr const char* kCallGetBoxByRenderId = "GetBoxByRenderId";
+    static constexpr const char* kCallAddReference = "AddReference";
 
     FakeView3DAdapter();
     ~FakeView3DAdapter() override;
@@ -28,6 +62,9 @@ public:
     void CloseTopNode() override;
     bool OpenNode(const unsigned long long& id) override;
     bool OpenNodes(const RenderId& path) override;
+    // Refuses what a back-end refuses before asking the base: a target that is not a grouping node
+    // with a parent.
+    bool AddReference(const RenderId& path) override;
     void CloseNode() override;
     void CloseAllOpenNodes() override;
     void CloseNodeAndOptimize() override;

@@ -128,6 +128,7 @@ TEST_F(AdapterTest, AddReferenceRefusals)
         {"already a child", RenderId{1, 5}, RenderId{1, 5, 9}},
         {"an ancestor", RenderId{1, 5, 9}, RenderId{1, 5}},
         {"the open node itself", RenderId{1, 5}, RenderId{1, 5}},
+        {"target is a leaf", RenderId{1, 7}, RenderId{1, 8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +167,7 @@ TEST_F(AdapterTest, CopyNodeAttributesClonesOntoTheOpenNode)
     target->SetAttribute(new AttributeColor(RGBAColor(9, 9, 9)));
     adapter.ResetCalls();
     adapter.CopyNodeAttributesFrom(*source);
-    EXPECT_EQ(adapter.Count("SetAttribute"), 0) << "the adapter's own SetAttribute is not used";
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallSetAttribute), 0) << "the adapter's own SetAttribute is not used";
     ASSERT_EQ(target->Attributes()->size(), 2u);
     auto* color = static_cast<AttributeColor*>(target->GetAttribute(AttributeTypeColor));
     EXPECT_EQ(color->GetValue(), RGBAColor(1, 2, 3));
@@ -202,10 +203,10 @@ TEST_F(AdapterTest, TransferNodeGeometryMovesItemsInOrder)
 TEST_F(AdapterTest, SetColorGoesThroughTheVirtualSetAttribute)
 {
     adapter.SetColor(RGBAColor(1, 2, 3));
-    EXPECT_EQ(adapter.Count("SetAttribute"), 0) << "nothing open: nothing happens";
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallSetAttribute), 0) << "nothing open: nothing happens";
     open(RenderId{1, 5});
     adapter.SetColor(RGBAColor(1, 2, 3));
-    EXPECT_EQ(adapter.Count("SetAttribute"), 1);
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallSetAttribute), 1);
     auto* color = static_cast<AttributeColor*>(adapter.GetCurrentOpenNode()->GetAttribute(AttributeTypeColor));
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->GetValue(), RGBAColor(1, 2, 3));
@@ -261,7 +262,7 @@ TEST_F(AdapterTest, ClearDeletesChildrenThroughDeleteNodeAndThenOwnItems)
     adapter.GetNode(RenderId{1, 5, 9})->AttachGeometry(new TestGeometryItem(2));
     adapter.ResetCalls();
     adapter.Clear(RenderId{1, 5});
-    EXPECT_EQ(adapter.Count("DeleteNodeByPath"), 1);
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallDeleteNodeByPath), 1);
     EXPECT_EQ(adapter.GetNode(RenderId{1, 5, 9}), nullptr);
     EXPECT_TRUE(five->Geometry().empty());
     EXPECT_EQ(TestGeometryItem::LiveCount(), itemsBefore);

@@ -90,14 +90,14 @@ TEST_F(SceneBuilderTest, AttributeSettersGoThroughTheAdapter)
     builder.SetColor(RGBAColor(1, 2, 3), true);
     builder.SetLineStyle("dashed", 2.0f);
     builder.SetTransformation(matrix);
-    EXPECT_EQ(adapter.Count("SetAttribute"), 0) << "nothing open: nothing happens";
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallSetAttribute), 0) << "nothing open: nothing happens";
 
     open(RenderId{1, 5});
     builder.SetColor(RGBAColor(1, 2, 3), true);
     builder.SetLineStyle("dashed", 2.0f);
     builder.SetTransformation(nullptr);
     builder.SetTransformation(matrix);
-    EXPECT_EQ(adapter.Count("SetAttribute"), 3);
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallSetAttribute), 3);
     auto* color = static_cast<AttributeColor*>(current()->GetAttribute(AttributeTypeColor));
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->GetValue(), RGBAColor(1, 2, 3));
@@ -146,7 +146,7 @@ TEST_F(SceneBuilderTest, AddReferenceClosesTheReferencedNodeAtOnce)
     EXPECT_EQ(adapter.GetNode(RenderId{1, 7, 9}), adapter.GetNode(RenderId{1, 5, 9}));
     adapter.ResetCalls();
     EXPECT_FALSE(builder.AddReference(RenderId{1, 5, 9})) << "already referenced";
-    EXPECT_EQ(adapter.Count("CloseNode"), 0);
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallCloseNode), 0);
 }
 
 TEST_F(SceneBuilderTest, RenderingOptionsAreTheAdapters)
@@ -159,10 +159,10 @@ TEST_F(SceneBuilderTest, OpenOrCreateNodeOpensFirst)
     open(RenderId{1});
     adapter.ResetCalls();
     ASSERT_TRUE(builder.OpenOrCreateNode(5, u"ignored"));
-    EXPECT_EQ(adapter.Count("CreateNode"), 0);
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallCreateNode), 0);
     EXPECT_EQ(current()->Id(), 5u);
     ASSERT_TRUE(builder.OpenOrCreateNode(11, u"eleven"));
-    EXPECT_EQ(adapter.Count("CreateNode"), 1);
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallCreateNode), 1);
     EXPECT_EQ(current()->GetName(), u"eleven");
     EXPECT_EQ(adapter.GetNode(RenderId{1, 5, 11}), current());
 }
@@ -224,7 +224,7 @@ TEST(RecordingView3D, OpenRootOnTopNodeStartsEveryBuildAtTheRoot)
     adapter.ResetCalls();
     adapter.StartConstruction(nullptr);
     EXPECT_EQ(adapter.GetCurrentOpenNode(), root) << "existing root: opened";
-    EXPECT_EQ(adapter.Count("CreateNode"), 0);
+    EXPECT_EQ(adapter.Count(FakeView3DAdapter::kCallCreateNode), 0);
     adapter.EndConstruction();
     EXPECT_EQ(view.Count(RecordingView3D::kOnOpenTopNode), 2);
     EXPECT_EQ(view.Count(RecordingView3D::kOnCloseTopNode), 2);
