@@ -1,20 +1,19 @@
 #pragma once
 
+#include "kavlocore/AGeometryItem.h"
+#include "kavlocore/AGeometryItemFilledPolyline.h"
+#include "kavlocore/AGeometryItemPointCloud.h"
+#include "kavlocore/AGeometryItemPolyline.h"
+#include "kavlocore/AGeometryItemText.h"
+#include "kavlocore/AGeometryItemTriangleSet.h"
+#include "kavlocore/AGeometryItemVertex.h"
 #include "kavlocore/Export.h"
+#include "kavlocore/FontAttr.h"
 #include "kavlocore/WideString.h"
 
 #include <vector>
 
 namespace KavloCore {
-
-class AGeometryItem;
-class AGeometryItemFilledPolyline;
-class AGeometryItemPointCloud;
-class AGeometryItemPolyline;
-class AGeometryItemText;
-class AGeometryItemTriangleSet;
-class AGeometryItemVertex;
-class FontAttr;
 
 // Makes geometry items; the caller owns each result.
 class KAVLOCORE_API AGeometryItemFactory {
