@@ -19,7 +19,7 @@ namespace {
 const char* const kLocalScope = "local";
 // Path syntax, wildcards and quotes: any of them would let the name reach a segment outside the
 // library.
-const char* const kForbiddenNameCharacters = "/?*%\"'\\";
+const char* const kForbiddenNameCharacters = "/?*%\"'";
 const char* const kParentComponent = "..";
 const char* const kCurrentComponent = ".";
 const char* const kBlanks = " \t";
