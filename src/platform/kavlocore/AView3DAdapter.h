@@ -1,6 +1,11 @@
 #pragma once
 
+#include "kavlocore/EntityId.h"
 #include "kavlocore/Export.h"
+#include "kavlocore/RGBAColor.h"
+#include "kavlocore/Ray.h"
+#include "kavlocore/RenderId.h"
+#include "kavlocore/VizBox.h"
 #include "kavlocore/WideString.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kavlocore/Export.h"
+#include "kavlocore/RenderId.h"
 
 namespace KavloCore {
 

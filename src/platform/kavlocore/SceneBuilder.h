@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kavlocore/EntityId.h"
 #include "kavlocore/EntityType.h"
 #include "kavlocore/Export.h"
+#include "kavlocore/RGBAColor.h"
 #include "kavlocore/RenderId.h"
 #include "kavlocore/WideString.h"
 
