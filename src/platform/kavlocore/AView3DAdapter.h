@@ -19,17 +19,12 @@ class AFilterManager;
 class AGeometryItem;
 class AGeometryItemFactory;
 class Attribute;
-class EntityId;
 class GeoNode;
 class IView3D;
 class IViewDoUndoStrategy;
 class Node;
-class Ray;
-class RenderId;
 class RenderingOptions;
-class RGBAColor;
 class SelectionHolder;
-class VizBox;
 namespace Testing { class Access; }
 
 // The abstract view adapter a back-end implements. The order of the virtual operations is the

@@ -5,8 +5,6 @@
 
 namespace KavloCore {
 
-class RenderId;
-
 // Marks rendered objects and takes the marks away again. The destructor comes last in the table.
 class KAVLOCORE_API IViewDoUndoStrategy {
 public:

@@ -14,9 +14,7 @@ namespace KavloCore {
 
 class AGeometryItem;
 class AView3DAdapter;
-class EntityId;
 class RenderingOptions;
-class RGBAColor;
 
 // The begin/end building protocol. The order of the virtual operations is the host's and binds.
 // Without an adapter the base operations do nothing and return false or null.
