@@ -1,6 +1,7 @@
 #include "kavlocore/Node.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace KavloCore {
 
@@ -57,19 +58,18 @@ bool Node::IsAncestorOf(const GeoNode* node) const
     if (node == nullptr) {
         return false;
     }
+    // Walks up through every parent; shared nodes make this a graph, so each node is seen once.
     std::vector<const GeoNode*> pending{node};
-    std::vector<const GeoNode*> seen;
+    std::unordered_set<const GeoNode*> seen;
     while (!pending.empty()) {
         const GeoNode* current = pending.back();
         pending.pop_back();
         if (current == this) {
             return true;
         }
-        if (std::find(seen.begin(), seen.end(), current) != seen.end()) {
-            continue;
+        if (seen.insert(current).second) {
+            pending.insert(pending.end(), current->parents_.begin(), current->parents_.end());
         }
-        seen.push_back(current);
-        pending.insert(pending.end(), current->parents_.begin(), current->parents_.end());
     }
     return false;
 }
@@ -94,8 +94,9 @@ bool Node::AddChild(GeoNode* child)
 
 bool Node::unlinkChild(GeoNode* child)
 {
-    for (auto it = children_.begin(); it != children_.end();) {
-        it = it->second == child ? children_.erase(it) : std::next(it);
+    const auto found = children_.find(child->Id());
+    if (found != children_.end() && found->second == child) {
+        children_.erase(found);
     }
     auto& parents = child->parents_;
     parents.erase(std::remove(parents.begin(), parents.end(), this), parents.end());
