@@ -1,0 +1,61 @@
+#pragma once
+
+#include "api/Context.h"
+
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace graphicsdb {
+
+// The boundary of every HC_ function: names the call for error records, counts it for fault
+// injection, turns internal failures into E_NO_MEMORY with the function's failure result, and writes
+// the journal entry. `describe` builds the argument text and runs only while the journal is on.
+class ApiCall {
+public:
+    template <class R, class Describe, class Body>
+    static R run(const char *function, R failure, Describe &&describe, Body &&body)
+    {
+        Context &context = Context::instance();
+        if (!enter(context, function))
+            return finish(context, function, describe, failure);
+        R result = failure;
+        try {
+            result = body(context.database());
+        } catch (...) {
+            internalFailure(context);
+            result = failure;
+        }
+        return finish(context, function, describe, result);
+    }
+
+    template <class Describe, class Body>
+    static void runVoid(const char *function, Describe &&describe, Body &&body)
+    {
+        Context &context = Context::instance();
+        if (enter(context, function)) {
+            try {
+                body(context.database());
+            } catch (...) {
+                internalFailure(context);
+            }
+        }
+        if (context.journal().enabled())
+            context.journal().record(function, describe().str(), std::string(), context.errors().callCodes());
+    }
+
+private:
+    // False when an injected failure replaces the call; throws when an injected exception does.
+    static bool enter(Context &context, const char *function);
+    static void internalFailure(Context &context);
+
+    template <class R, class Describe>
+    static R finish(Context &context, const char *function, Describe &describe, R result)
+    {
+        if (context.journal().enabled())
+            context.journal().record(function, describe().str(), std::to_string(result), context.errors().callCodes());
+        return result;
+    }
+};
+
+} // namespace graphicsdb

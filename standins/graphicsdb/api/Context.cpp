@@ -1,0 +1,27 @@
+#include "api/Context.h"
+
+namespace graphicsdb {
+
+Context &Context::instance()
+{
+    static Context context;
+    return context;
+}
+
+Context::Context()
+    : database_(std::make_unique<Database>(errors_)), viewing_(std::make_unique<ViewingModule>(*database_))
+{
+}
+
+void Context::reset()
+{
+    viewing_.reset();
+    database_.reset();
+    errors_ = ErrorChannel();
+    database_ = std::make_unique<Database>(errors_);
+    viewing_ = std::make_unique<ViewingModule>(*database_);
+    journal_ = Journal();
+    faults_.clear();
+}
+
+} // namespace graphicsdb

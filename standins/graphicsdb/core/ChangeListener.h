@@ -1,0 +1,20 @@
+#pragma once
+
+namespace graphicsdb {
+
+class Object;
+class Segment;
+
+// Lets other modules (viewing, selection, drawing) keep caches in step with the tree. Every change of a
+// segment's attributes or items calls segmentChanged on that segment; geometry edits also call
+// geometryChanged; an object about to be destroyed gets objectRemoved (its extension slots go with it).
+class ChangeListener {
+public:
+    virtual ~ChangeListener() = default;
+    virtual void segmentChanged(Segment &) {}
+    virtual void geometryChanged(Object &) {}
+    virtual void objectRemoved(Object &) {}
+    virtual void cachesRelinquished() {}
+};
+
+} // namespace graphicsdb

@@ -1,0 +1,259 @@
+// Attribute setters: they act on the current segment and parse their option strings with the shared parser.
+#include "core/Database.h"
+
+#include "options/ColorOptions.h"
+#include "options/KeywordOptions.h"
+#include "options/LockOptions.h"
+#include "options/TextOptions.h"
+#include "options/UserOptions.h"
+#include "options/VisibilityOptions.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace graphicsdb {
+
+namespace {
+constexpr const char *kNullArgument = "null argument";
+constexpr const char *kNotFinite = "value is NaN or infinite";
+constexpr const char *kNegative = "value must not be negative: ";
+constexpr const char *kBadSymbol = "a marker symbol has 1 to 63 bytes";
+constexpr const char *kClamped = "colour component clamped to 0...1";
+constexpr std::size_t kMaxSymbolLength = 63;
+
+bool blank(const char *text)
+{
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+            return false;
+    return true;
+}
+} // namespace
+
+// Runs one edit on the current segment's attributes, then drops an empty set and notes the change.
+template <class Edit>
+static void editSegment(Segment &segment, Edit &&edit)
+{
+    edit(segment.editAttributes());
+    segment.clearAttributesIfEmpty();
+}
+
+void Database::setColor(const char *spec)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!spec) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    editSegment(segment, [&](AttributeSet &a) { ColorOptions::apply(spec, a, errors_); });
+    touch(segment);
+}
+
+void Database::setColorByValue(const char *types, const char *colorSpace, double a, double b, double c)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!types || !colorSpace) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    unsigned channels = 0;
+    if (!ColorOptions::channels(types, channels, errors_) || !KeywordOptions::rgbSpace(colorSpace, errors_))
+        return;
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c)) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNotFinite);
+        return;
+    }
+    bool clamped = false;
+    const Rgb rgb{ColorOptions::clamp(a, clamped), ColorOptions::clamp(b, clamped), ColorOptions::clamp(c, clamped)};
+    if (clamped)
+        errors_.warning(GRAPHICSDB_W_CLAMPED, kClamped);
+    editSegment(segment, [&](AttributeSet &set) {
+        for (int channel = 0; channel < kChannelCount; ++channel)
+            if (channels & (1u << channel))
+                set.color[channel].diffuse = rgb;
+    });
+    touch(segment);
+}
+
+void Database::setVisibility(const char *spec)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!spec) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    editSegment(segment, [&](AttributeSet &a) { VisibilityOptions::apply(spec, a, errors_); });
+    touch(segment);
+}
+
+void Database::setRenderingOptions(const char *options)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!options) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    editSegment(segment, [&](AttributeSet &a) { LockOptions::apply(options, a, errors_); });
+    touch(segment);
+}
+
+void Database::setUserOptions(const char *options)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!options) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    editSegment(segment, [&](AttributeSet &a) { UserOptions::apply(options, a.userOptions, errors_); });
+    touch(segment);
+}
+
+void Database::setHeuristics(const char *options)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!options) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    editSegment(segment, [&](AttributeSet &a) { KeywordOptions::heuristics(options, a.culling, errors_); });
+    touch(segment);
+}
+
+void Database::setLinePattern(const char *pattern)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!pattern) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    const auto parsed = KeywordOptions::linePattern(pattern, errors_);
+    if (!parsed)
+        return;
+    segment.editAttributes().linePattern = *parsed;
+    touch(segment);
+}
+
+void Database::setLineWeight(double weight)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!std::isfinite(weight) || weight < 0) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNegative + std::to_string(weight));
+        return;
+    }
+    segment.editAttributes().lineWeight = weight;
+    touch(segment);
+}
+
+void Database::setMarkerSize(double size)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!std::isfinite(size) || size < 0) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNegative + std::to_string(size));
+        return;
+    }
+    segment.editAttributes().markerSize = size;
+    touch(segment);
+}
+
+void Database::setMarkerSymbol(const char *symbol)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!symbol) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    const std::size_t length = std::strlen(symbol);
+    if (length < 1 || length > kMaxSymbolLength) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadSymbol);
+        return;
+    }
+    segment.editAttributes().markerSymbol = std::string(symbol, length);
+    touch(segment);
+}
+
+void Database::setModellingMatrix(const float matrix[16])
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!matrix) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    Matrix m{};
+    for (int i = 0; i < 16; ++i) {
+        if (!std::isfinite(matrix[i])) {
+            errors_.error(GRAPHICSDB_E_BAD_VALUE, kNotFinite);
+            return;
+        }
+        m[static_cast<std::size_t>(i)] = matrix[i];
+    }
+    segment.editAttributes().matrix = m;
+    touch(segment);
+}
+
+void Database::setTextFont(const char *options)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!options) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    editSegment(segment, [&](AttributeSet &a) { TextOptions::applyFont(options, a.font, errors_); });
+    touch(segment);
+}
+
+void Database::setTextAlignment(const char *alignment)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!alignment) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    if (blank(alignment))
+        return;
+    const auto parsed = TextOptions::alignment(alignment, errors_);
+    if (!parsed)
+        return;
+    segment.editAttributes().textAlignment = *parsed;
+    touch(segment);
+}
+
+void Database::setTextSpacing(double spacing)
+{
+    if (!requireSegmentFrame())
+        return;
+    Segment &segment = current();
+    if (!std::isfinite(spacing)) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNotFinite);
+        return;
+    }
+    segment.editAttributes().textSpacing = spacing;
+    touch(segment);
+}
+
+} // namespace graphicsdb

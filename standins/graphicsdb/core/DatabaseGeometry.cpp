@@ -1,0 +1,395 @@
+// Geometry: atomic inserts, open geometry and vertices, normals and vertex colours.
+#include "core/Database.h"
+
+#include "core/ChangeListener.h"
+#include "core/Marker.h"
+#include "core/Polygon.h"
+#include "core/Polyline.h"
+#include "core/Shell.h"
+#include "core/Text.h"
+#include "options/ColorOptions.h"
+#include "options/KeywordOptions.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace graphicsdb {
+
+namespace {
+
+constexpr const char *kNullArgument = "null argument";
+constexpr const char *kNegativeCount = "negative count: ";
+constexpr const char *kNullArray = "null array with a count above 0";
+constexpr const char *kNotFinite = "a coordinate is NaN or infinite";
+constexpr const char *kFewPoints = "at least one point is needed: ";
+constexpr const char *kShortFace = "a face needs at least 3 vertices; face list entry ";
+constexpr const char *kTruncatedFace = "the face list ends inside a face at entry ";
+constexpr const char *kBadIndex = "a face names a point outside the shell at entry ";
+constexpr const char *kTextTooLong = "a text may hold at most 65,535 code units";
+constexpr const char *kNotGeometry = "not a geometry key: ";
+constexpr const char *kTooDeep = "too many open frames";
+constexpr const char *kNothingOpen = "close with nothing open";
+constexpr const char *kNotGeometryFrame = "no geometry is open";
+constexpr const char *kNotVertexFrame = "no vertex is open";
+constexpr const char *kNoVertices = "this kind of geometry has no vertices: key ";
+constexpr const char *kVertexRange = "vertex offset outside the geometry: ";
+constexpr const char *kNotShell = "face normals apply to shells only: key ";
+constexpr const char *kBadNumber = "a value is NaN or infinite";
+constexpr const char *kPartial = "only the elements in range were set";
+constexpr const char *kWrongTarget = "vertex colour type not supported by this geometry: \"";
+constexpr const char *kNoVertexColors = "vertex colours apply to shells, polygons and polylines: key ";
+constexpr const char *kClamped = "vertex colour components clamped to 0...1";
+
+constexpr long long kMaxTextUnits = 65535;
+
+std::string keyText(HC_KEY key) { return std::to_string(key); }
+
+bool finite(const float *values, long long count)
+{
+    for (long long i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
+std::vector<float> copyPoints(int count, const float *points)
+{
+    return std::vector<float>(points, points + 3 * static_cast<std::size_t>(count));
+}
+
+} // namespace
+
+HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLength, const int *faceList)
+{
+    if (!requireSegmentFrame())
+        return -1;
+    if (pointCount < 0 || faceListLength < 0) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNegativeCount + std::to_string(pointCount < 0 ? pointCount : faceListLength));
+        return -1;
+    }
+    if ((pointCount > 0 && !points) || (faceListLength > 0 && !faceList)) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNullArray);
+        return -1;
+    }
+    if (!finite(points, 3LL * pointCount)) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
+        return -1;
+    }
+    int faces = 0;
+    for (long long i = 0; i < faceListLength;) {
+        const int count = faceList[i];
+        if (count < 3) {
+            errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kShortFace + std::to_string(i));
+            return -1;
+        }
+        if (count > faceListLength - i - 1) {
+            errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kTruncatedFace + std::to_string(i));
+            return -1;
+        }
+        for (long long j = i + 1; j <= i + count; ++j)
+            if (faceList[j] < 0 || faceList[j] >= pointCount) {
+                errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kBadIndex + std::to_string(j));
+                return -1;
+            }
+        i += count + 1;
+        ++faces;
+    }
+    std::vector<int> faceCopy(faceList, faceList + faceListLength);
+    return newItem<Shell>(copyPoints(pointCount, points), std::move(faceCopy), faces).nativeKey();
+}
+
+HC_KEY Database::insertPolyline(int count, const float *points)
+{
+    if (!requireSegmentFrame())
+        return -1;
+    if (count < 1) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kFewPoints + std::to_string(count));
+        return -1;
+    }
+    if (!points) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNullArray);
+        return -1;
+    }
+    if (!finite(points, 3LL * count)) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
+        return -1;
+    }
+    return newItem<Polyline>(copyPoints(count, points)).nativeKey();
+}
+
+HC_KEY Database::insertPolygon(int count, const float *points)
+{
+    if (!requireSegmentFrame())
+        return -1;
+    if (count < 1) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kFewPoints + std::to_string(count));
+        return -1;
+    }
+    if (!points) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNullArray);
+        return -1;
+    }
+    if (!finite(points, 3LL * count)) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
+        return -1;
+    }
+    return newItem<Polygon>(copyPoints(count, points)).nativeKey();
+}
+
+HC_KEY Database::insertMarker(double x, double y, double z)
+{
+    if (!requireSegmentFrame())
+        return -1;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
+        return -1;
+    }
+    return newItem<Marker>(std::array<double, 3>{x, y, z}).nativeKey();
+}
+
+HC_KEY Database::insertText(double x, double y, double z, const char *encoding, const void *text)
+{
+    if (!requireSegmentFrame())
+        return -1;
+    if (!encoding || !text) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return -1;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
+        return -1;
+    }
+    const auto parsed = KeywordOptions::encoding(encoding, errors_);
+    if (!parsed)
+        return -1;
+    // Units are read one at a time up to the terminator, never past the largest legal text.
+    const std::size_t size = static_cast<std::size_t>(unitSize(*parsed));
+    const auto *bytes = static_cast<const unsigned char *>(text);
+    std::size_t units = 0;
+    for (;; ++units) {
+        if (static_cast<long long>(units) > kMaxTextUnits) {
+            errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kTextTooLong);
+            return -1;
+        }
+        bool zero = true;
+        for (std::size_t b = 0; b < size; ++b)
+            zero = zero && bytes[units * size + b] == 0;
+        if (zero)
+            break;
+    }
+    std::vector<unsigned char> copy(bytes, bytes + (units + 1) * size);
+    return newItem<Text>(std::array<double, 3>{x, y, z}, *parsed, std::move(copy)).nativeKey();
+}
+
+Geometry *Database::resolveGeometry(HC_KEY key)
+{
+    Object *object = resolveReported(key);
+    if (!object)
+        return nullptr;
+    if (!object->isGeometry()) {
+        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNotGeometry + keyText(key));
+        return nullptr;
+    }
+    return static_cast<Geometry *>(object);
+}
+
+void Database::openGeometry(HC_KEY key)
+{
+    if (!requireSegmentFrame())
+        return;
+    if (frames_.full()) {
+        errors_.error(GRAPHICSDB_E_TOO_DEEP, kTooDeep);
+        return;
+    }
+    if (Geometry *geometry = resolveGeometry(key))
+        frames_.push(Frame{FrameKind::Geometry, geometry, -1});
+}
+
+void Database::closeGeometry()
+{
+    const Frame *top = frames_.top();
+    if (!top) {
+        errors_.error(GRAPHICSDB_E_NOTHING_OPEN, kNothingOpen);
+        return;
+    }
+    if (top->kind != FrameKind::Geometry) {
+        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotGeometryFrame);
+        return;
+    }
+    frames_.pop();
+}
+
+Geometry *Database::openItem() const
+{
+    const Frame *top = frames_.top();
+    return top && top->kind != FrameKind::Segment ? static_cast<Geometry *>(top->object) : nullptr;
+}
+
+void Database::openVertex(int offset)
+{
+    const Frame *top = frames_.top();
+    if (!top || top->kind != FrameKind::Geometry) {
+        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotGeometryFrame);
+        return;
+    }
+    Object *item = top->object;
+    if (item->kind() != Kind::Shell && item->kind() != Kind::Polyline && item->kind() != Kind::Polygon) {
+        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNoVertices + keyText(item->nativeKey()));
+        return;
+    }
+    if (offset < 0 || offset >= static_cast<PointGeometry *>(item)->pointCount()) {
+        errors_.error(GRAPHICSDB_E_BAD_INDEX, kVertexRange + std::to_string(offset));
+        return;
+    }
+    if (frames_.full()) {
+        errors_.error(GRAPHICSDB_E_TOO_DEEP, kTooDeep);
+        return;
+    }
+    frames_.push(Frame{FrameKind::Vertex, item, offset});
+}
+
+void Database::closeVertex()
+{
+    const Frame *top = frames_.top();
+    if (!top) {
+        errors_.error(GRAPHICSDB_E_NOTHING_OPEN, kNothingOpen);
+        return;
+    }
+    if (top->kind != FrameKind::Vertex) {
+        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
+        return;
+    }
+    frames_.pop();
+}
+
+void Database::setNormal(double x, double y, double z)
+{
+    const Frame *top = frames_.top();
+    if (!top || top->kind != FrameKind::Vertex) {
+        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
+        return;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
+        return;
+    }
+    auto &geometry = static_cast<PointGeometry &>(*top->object);
+    PerElement &normals = geometry.editVertexAttributes().normals;
+    normals.ensure(static_cast<std::size_t>(geometry.pointCount()));
+    normals.put(static_cast<std::size_t>(top->vertex), static_cast<float>(x), static_cast<float>(y),
+                static_cast<float>(z));
+    geometryChanged(geometry);
+}
+
+void Database::msetFaceNormals(HC_KEY key, int offset, int count, const float *normals)
+{
+    if (!requireSegmentFrame())
+        return;
+    Object *object = resolveReported(key);
+    if (!object)
+        return;
+    if (object->kind() != Kind::Shell) {
+        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNotShell + keyText(key));
+        return;
+    }
+    if (count < 0) {
+        errors_.error(GRAPHICSDB_E_BAD_COUNT, kNegativeCount + std::to_string(count));
+        return;
+    }
+    if (count == 0)
+        return;
+    if (!normals) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    if (!finite(normals, 3LL * count)) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
+        return;
+    }
+    auto &shell = static_cast<Shell &>(*object);
+    bool partial = false;
+    bool any = false;
+    for (long long i = 0; i < count; ++i) {
+        const long long face = static_cast<long long>(offset) + i;
+        if (face < 0 || face >= shell.faceCount()) {
+            partial = true;
+            continue;
+        }
+        PerElement &faceNormals = shell.editVertexAttributes().faceNormals;
+        faceNormals.ensure(static_cast<std::size_t>(shell.faceCount()));
+        faceNormals.put(static_cast<std::size_t>(face), normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]);
+        any = true;
+    }
+    if (partial)
+        errors_.warning(GRAPHICSDB_W_PARTIAL, kPartial);
+    if (any)
+        geometryChanged(shell);
+}
+
+void Database::msetVertexColors(HC_KEY key, const char *type, int offset, const char *colorSpace, int count,
+                                const float *values)
+{
+    if (!requireSegmentFrame())
+        return;
+    if (!type || !colorSpace) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    Object *object = resolveReported(key);
+    if (!object)
+        return;
+    const Kind kind = object->kind();
+    if (kind != Kind::Shell && kind != Kind::Polygon && kind != Kind::Polyline) {
+        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNoVertexColors + keyText(key));
+        return;
+    }
+    const auto targets = KeywordOptions::vertexColorTargets(type, errors_);
+    if (!targets || !KeywordOptions::rgbSpace(colorSpace, errors_))
+        return;
+    if (kind == Kind::Polyline && (*targets & (1u << kVertexFace))) {
+        errors_.error(GRAPHICSDB_E_BAD_OPTION_VALUE, kWrongTarget + std::string(type) + "\"");
+        return;
+    }
+    if (count < 0) {
+        errors_.error(GRAPHICSDB_E_BAD_COUNT, kNegativeCount + std::to_string(count));
+        return;
+    }
+    if (count == 0)
+        return;
+    if (!values) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return;
+    }
+    if (!finite(values, 3LL * count)) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
+        return;
+    }
+    auto &geometry = static_cast<PointGeometry &>(*object);
+    bool partial = false, clamped = false, any = false;
+    for (long long i = 0; i < count; ++i) {
+        const long long vertex = static_cast<long long>(offset) + i;
+        if (vertex < 0 || vertex >= geometry.pointCount()) {
+            partial = true;
+            continue;
+        }
+        const float r = ColorOptions::clamp(values[3 * i], clamped);
+        const float g = ColorOptions::clamp(values[3 * i + 1], clamped);
+        const float b = ColorOptions::clamp(values[3 * i + 2], clamped);
+        for (int t = 0; t < kVertexTargetCount; ++t) {
+            if (!(*targets & (1u << t)))
+                continue;
+            PerElement &colors = geometry.editVertexAttributes().colors[t];
+            colors.ensure(static_cast<std::size_t>(geometry.pointCount()));
+            colors.put(static_cast<std::size_t>(vertex), r, g, b);
+        }
+        any = true;
+    }
+    if (partial)
+        errors_.warning(GRAPHICSDB_W_PARTIAL, kPartial);
+    if (clamped)
+        errors_.warning(GRAPHICSDB_W_CLAMPED, kClamped);
+    if (any)
+        geometryChanged(geometry);
+}
+
+} // namespace graphicsdb

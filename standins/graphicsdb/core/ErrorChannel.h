@@ -1,0 +1,46 @@
+#pragma once
+
+#include "graphicsdb/embedding.h"
+
+#include <string>
+#include <vector>
+
+namespace graphicsdb {
+
+// One place where every failure and warning is recorded: kept as the last error, counted, remembered for
+// the journal entry of the current call, and passed to the embedding application's handler.
+class ErrorChannel {
+public:
+    // Starts a new call of a library function; records made until the next call carry its name.
+    void beginCall(const char *function);
+    const char *function() const { return function_; }
+
+    void error(int code, const std::string &message) { report(GRAPHICSDB_ERROR, code, message); }
+    void warning(int code, const std::string &message) { report(GRAPHICSDB_WARNING, code, message); }
+    void report(int severity, int code, const std::string &message);
+
+    // Codes reported since beginCall, in order.
+    const std::vector<int> &callCodes() const { return callCodes_; }
+    bool callFailed() const { return callFailed_; }
+
+    bool last(GraphicsDb_Error &out) const;
+    long long count() const { return count_; }
+    void clear();
+    void setHandler(GraphicsDb_Error_Handler handler, void *user)
+    {
+        handler_ = handler;
+        user_ = user;
+    }
+
+private:
+    const char *function_ = "";
+    std::vector<int> callCodes_;
+    bool callFailed_ = false;
+    bool hasLast_ = false;
+    GraphicsDb_Error last_{};
+    long long count_ = 0;
+    GraphicsDb_Error_Handler handler_ = nullptr;
+    void *user_ = nullptr;
+};
+
+} // namespace graphicsdb

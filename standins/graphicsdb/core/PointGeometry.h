@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Geometry.h"
+#include "core/VertexAttributes.h"
+
+#include <memory>
+#include <vector>
+
+namespace graphicsdb {
+
+// Geometry made of a point array: shells, polylines, polygons.
+class PointGeometry : public Geometry {
+public:
+    PointGeometry(Kind kind, HC_KEY native, std::vector<float> points)
+        : Geometry(kind, native), points_(std::move(points))
+    {
+    }
+
+    int pointCount() const { return static_cast<int>(points_.size() / 3); }
+    const std::vector<float> &points() const { return points_; }
+    std::vector<float> &editPoints() { return points_; }
+
+    const VertexAttributes *vertexAttributes() const { return extras_.get(); }
+    VertexAttributes &editVertexAttributes();
+    bool hasNormalsOrColors() const;
+    void dropVertexAttributes() { extras_.reset(); }
+
+    long long bytes() const;
+
+private:
+    std::vector<float> points_;
+    std::unique_ptr<VertexAttributes> extras_;
+};
+
+} // namespace graphicsdb

@@ -1,0 +1,156 @@
+#include "core/Segment.h"
+
+#include "core/Include.h"
+#include "core/StyleRef.h"
+
+#include <algorithm>
+
+namespace graphicsdb {
+
+namespace {
+const std::unordered_set<Include *> kNoIncluders;
+const std::unordered_set<StyleRef *> kNoStylers;
+// Rough per-node cost of a hash-map entry, for the statistics.
+constexpr long long kMapNodeBytes = 48;
+} // namespace
+
+long long Segment::geometryCount() const
+{
+    return count(Kind::Shell) + count(Kind::Polyline) + count(Kind::Polygon) + count(Kind::Marker) +
+           count(Kind::Text);
+}
+
+Segment *Segment::child(std::string_view name) const
+{
+    if (!children_)
+        return nullptr;
+    auto it = children_->find(name);
+    return it == children_->end() ? nullptr : it->second;
+}
+
+Object *Segment::localItem(HC_KEY key) const
+{
+    if (!localKeys_)
+        return nullptr;
+    auto it = localKeys_->find(key);
+    return it == localKeys_->end() ? nullptr : it->second;
+}
+
+void Segment::attach(Object &item)
+{
+    items_.pushBack(item, *this);
+    ++counts_[static_cast<int>(item.kind())];
+    if (item.isSegment()) {
+        if (!children_)
+            children_ = std::make_unique<std::unordered_map<std::string_view, Segment *, FoldedHash, FoldedEqual>>();
+        auto &seg = static_cast<Segment &>(item);
+        children_->emplace(std::string_view(seg.name_), &seg);
+    } else if (item.kind() == Kind::Style) {
+        styles_.push_back(static_cast<StyleRef *>(&item));
+    }
+}
+
+void Segment::detach(Object &item)
+{
+    if (item.isSegment() && children_) {
+        children_->erase(std::string_view(static_cast<Segment &>(item).name_));
+        if (children_->empty())
+            children_.reset();
+    } else if (item.kind() == Kind::Style) {
+        styles_.erase(std::remove(styles_.begin(), styles_.end(), static_cast<StyleRef *>(&item)), styles_.end());
+    }
+    --counts_[static_cast<int>(item.kind())];
+    items_.remove(item);
+}
+
+bool Segment::bindLocalKey(HC_KEY key, Object &item)
+{
+    if (!localKeys_)
+        localKeys_ = std::make_unique<std::unordered_map<HC_KEY, Object *>>();
+    auto result = localKeys_->emplace(key, &item);
+    return result.second || result.first->second == &item;
+}
+
+void Segment::unbindLocalKey(HC_KEY key)
+{
+    if (!localKeys_)
+        return;
+    localKeys_->erase(key);
+    if (localKeys_->empty())
+        localKeys_.reset();
+}
+
+AttributeSet &Segment::editAttributes()
+{
+    if (!attributes_)
+        attributes_ = std::make_unique<AttributeSet>();
+    return *attributes_;
+}
+
+void Segment::clearAttributesIfEmpty()
+{
+    if (attributes_ && attributes_->empty())
+        attributes_.reset();
+}
+
+Segment::References &Segment::references()
+{
+    if (!references_)
+        references_ = std::make_unique<References>();
+    return *references_;
+}
+
+const std::unordered_set<Include *> &Segment::includers() const
+{
+    return references_ ? references_->includers : kNoIncluders;
+}
+
+const std::unordered_set<StyleRef *> &Segment::stylers() const
+{
+    return references_ ? references_->stylers : kNoStylers;
+}
+
+void Segment::addIncluder(Include &ref) { references().includers.insert(&ref); }
+void Segment::addStyler(StyleRef &ref) { references().stylers.insert(&ref); }
+
+void Segment::removeIncluder(Include &ref)
+{
+    if (references_) {
+        references_->includers.erase(&ref);
+        if (references_->includers.empty() && references_->stylers.empty())
+            references_.reset();
+    }
+}
+
+void Segment::removeStyler(StyleRef &ref)
+{
+    if (references_) {
+        references_->stylers.erase(&ref);
+        if (references_->includers.empty() && references_->stylers.empty())
+            references_.reset();
+    }
+}
+
+bool Segment::dropMergedCache()
+{
+    bool had = merged_ != nullptr;
+    merged_.reset();
+    return had;
+}
+
+long long Segment::bytes() const
+{
+    long long total = static_cast<long long>(sizeof(Segment));
+    if (name_.capacity() > 15)
+        total += static_cast<long long>(name_.capacity()) + 1;
+    if (children_)
+        total += static_cast<long long>(children_->bucket_count() * sizeof(void *) + children_->size() * kMapNodeBytes);
+    if (localKeys_)
+        total += static_cast<long long>(localKeys_->bucket_count() * sizeof(void *) + localKeys_->size() * kMapNodeBytes);
+    if (attributes_)
+        total += static_cast<long long>(sizeof(AttributeSet));
+    total += static_cast<long long>(styles_.capacity() * sizeof(void *));
+    return total;
+}
+
+} // namespace graphicsdb

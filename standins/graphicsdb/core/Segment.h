@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/AttributeSet.h"
+#include "core/Extension.h"
+#include "core/ItemList.h"
+#include "core/NameKey.h"
+#include "core/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace graphicsdb {
+
+class Include;
+class StyleRef;
+
+// A node of the segment tree: a name, the items it owns in order (subsegments included), its local
+// attributes, its style references and the references that point at it.
+class Segment : public Object {
+public:
+    Segment(HC_KEY native, std::string name) : Object(Kind::Segment, native), name_(std::move(name)) {}
+
+    const std::string &name() const { return name_; }
+    bool isRoot() const { return owner() == nullptr; }
+    // Bytes of the absolute pathname ("/a/b" is 4); 0 for the root.
+    int pathLength() const { return pathLength_; }
+    void setPathLength(int length) { pathLength_ = length; }
+
+    ItemList &items() { return items_; }
+    const ItemList &items() const { return items_; }
+    // Number of items of one kind.
+    long long count(Kind kind) const { return counts_[static_cast<int>(kind)]; }
+    long long geometryCount() const;
+
+    // Child lookup by name (case-folded); null when absent.
+    Segment *child(std::string_view name) const;
+    // Item lookup by local key; null when absent.
+    Object *localItem(HC_KEY key) const;
+
+    // Appends / removes an item; keeps the name and local-key maps and the counts up to date.
+    void attach(Object &item);
+    void detach(Object &item);
+    bool bindLocalKey(HC_KEY key, Object &item);   // false on a clash with another item
+    void unbindLocalKey(HC_KEY key);
+    std::size_t localKeyCount() const { return localKeys_ ? localKeys_->size() : 0; }
+    std::size_t childMapSize() const { return children_ ? children_->size() : 0; }
+
+    // Local attributes; created on first write.
+    const AttributeSet *attributes() const { return attributes_.get(); }
+    AttributeSet &editAttributes();
+    void clearAttributesIfEmpty();
+
+    // Style references of this segment, in item order.
+    const std::vector<StyleRef *> &styles() const { return styles_; }
+    // References that point at this segment.
+    const std::unordered_set<Include *> &includers() const;
+    const std::unordered_set<StyleRef *> &stylers() const;
+    void addIncluder(Include &ref);
+    void removeIncluder(Include &ref);
+    void addStyler(StyleRef &ref);
+    void removeStyler(StyleRef &ref);
+
+    // Stamp of the last change of this segment's own attributes or items (Database::changeCounter).
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    void setChangeStamp(std::uint64_t stamp) { changeStamp_ = stamp; }
+
+    // Slots for other modules: the view of the viewing model, and caches (boxes, merged settings).
+    std::unique_ptr<Extension> &view() { return view_; }
+    std::unique_ptr<Extension> &cache() { return cache_; }
+
+    // Merged settings of styles and local attributes, cached until the given stamp changes.
+    const AttributeSet *mergedCache(std::uint64_t stamp) const
+    {
+        return merged_ && mergedStamp_ == stamp ? merged_.get() : nullptr;
+    }
+    void setMergedCache(std::unique_ptr<AttributeSet> merged, std::uint64_t stamp)
+    {
+        merged_ = std::move(merged);
+        mergedStamp_ = stamp;
+    }
+    bool dropMergedCache();
+
+    long long bytes() const;
+
+private:
+    struct References {
+        std::unordered_set<Include *> includers;
+        std::unordered_set<StyleRef *> stylers;
+    };
+    References &references();
+
+    std::string name_;
+    ItemList items_;
+    std::unique_ptr<std::unordered_map<std::string_view, Segment *, FoldedHash, FoldedEqual>> children_;
+    std::unique_ptr<std::unordered_map<HC_KEY, Object *>> localKeys_;
+    std::unique_ptr<AttributeSet> attributes_;
+    std::vector<StyleRef *> styles_;
+    std::unique_ptr<References> references_;
+    std::unique_ptr<Extension> view_;
+    std::unique_ptr<Extension> cache_;
+    std::unique_ptr<AttributeSet> merged_;
+    std::uint64_t mergedStamp_ = 0;
+    std::uint64_t changeStamp_ = 0;
+    int pathLength_ = 0;
+    long long counts_[kKindCount] = {};
+};
+
+} // namespace graphicsdb
