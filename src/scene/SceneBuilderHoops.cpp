@@ -84,20 +84,23 @@ bool SceneBuilderHoops::ContainerBegin(const unsigned long long& id, const Kavlo
     if (type != ContainerLibrary) {
         const bool ok = openOrCreateNode(id, name);
         if (ok) {
-            containers_.push_back(ContainerLevel{false, id});
+            containers_.push_back(ContainerLevel{false, id, false});
         }
         return ok;
     }
     if (adapter == nullptr || !adapter->OpenLibrary(kLibraryName)) {
         return false;
     }
-    if (!openOrCreateNode(id, name)) {
+    const bool existed = adapter->OpenNode(id);
+    if (!existed && !adapter->CreateNode(id, name)) {
         // Nothing of this container stays open: both stacks are as before the call.
         adapter->CloseLibrary();
         return false;
     }
     containerIds.push_back(id);
-    containers_.push_back(ContainerLevel{true, id});
+    // A container that was there already was referenced when it was made; a second include answering
+    // to the same id would draw it twice.
+    containers_.push_back(ContainerLevel{true, id, !existed});
     return true;
 }
 
@@ -114,8 +117,10 @@ void SceneBuilderHoops::ContainerEnd()
     containers_.pop_back();
     if (container.library) {
         adapter->CloseLibrary();
-        // The include answers to the container's id in the segment that is open again now.
-        adapter->AddLibraryReference(container.id, kLibraryName, container.id);
+        if (container.needsReference) {
+            // The include answers to the container's id in the segment that is open again now.
+            adapter->AddLibraryReference(container.id, kLibraryName, container.id);
+        }
     }
 }
 

@@ -73,6 +73,8 @@ private:
     struct ContainerLevel {
         bool library;
         unsigned long long id;
+        // A library container whose node this begin created: its end adds the scene's reference.
+        bool needsReference;
     };
 
     static bool isTopologyType(const KavloCore::EntityType& type);
