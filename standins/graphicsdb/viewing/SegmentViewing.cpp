@@ -1,0 +1,75 @@
+#include "graphicsdb/viewing/SegmentViewing.h"
+
+#include "core/Segment.h"
+#include "graphicsdb/viewing/SegmentView.h"
+
+namespace graphicsdb {
+namespace {
+
+SegmentView &ensureView(Segment &segment)
+{
+    std::unique_ptr<Extension> &slot = segment.view();
+    if (!slot) {
+        slot = std::make_unique<SegmentView>();
+    }
+    return static_cast<SegmentView &>(*slot);
+}
+
+const SegmentView *viewOf(const Segment &segment)
+{
+    // The slot is only ever filled by ensureView.
+    return static_cast<const SegmentView *>(const_cast<Segment &>(segment).view().get());
+}
+
+} // namespace
+
+void SegmentViewing::setWindow(Segment &segment, const WindowSize &window)
+{
+    ensureView(segment).window = window;
+}
+
+void SegmentViewing::setCamera(Segment &segment, const Camera &camera)
+{
+    ensureView(segment).camera = camera;
+}
+
+WindowSize SegmentViewing::windowAt(const Segment &segment)
+{
+    for (const Segment *s = &segment; s != nullptr; s = s->owner()) {
+        const SegmentView *view = viewOf(*s);
+        if (view != nullptr && view->window) {
+            return *view->window;
+        }
+    }
+    return WindowSize();
+}
+
+Camera SegmentViewing::cameraAt(const Segment &segment)
+{
+    for (const Segment *s = &segment; s != nullptr; s = s->owner()) {
+        const SegmentView *view = viewOf(*s);
+        if (view != nullptr && view->camera) {
+            return *view->camera;
+        }
+    }
+    return Camera();
+}
+
+Matrix4 SegmentViewing::ownershipNet(const Segment &segment)
+{
+    Matrix4 net;
+    for (const Segment *s = &segment; s != nullptr; s = s->owner()) {
+        const AttributeSet *own = s->attributes();
+        if (own != nullptr && own->matrix) {
+            net = net * Matrix4::fromFloats(own->matrix->data());
+        }
+    }
+    return net;
+}
+
+ViewingChain SegmentViewing::chainAt(const Segment &segment)
+{
+    return ViewingChain(ownershipNet(segment), cameraAt(segment), windowAt(segment));
+}
+
+} // namespace graphicsdb

@@ -1,0 +1,138 @@
+#include "graphicsdb/viewing/SubtreeBoxes.h"
+
+#include "core/Database.h"
+#include "core/Geometry.h"
+#include "core/Include.h"
+#include "core/Segment.h"
+#include "graphicsdb/selection/GeometryCache.h"
+
+#include <vector>
+
+namespace graphicsdb {
+namespace {
+
+class SegmentBoxCache : public Extension {
+public:
+    bool dirty = true;
+    Box3 subtree;
+    Box3 placed;
+};
+
+SegmentBoxCache *existingCache(Segment &segment)
+{
+    return static_cast<SegmentBoxCache *>(segment.cache().get());
+}
+
+SegmentBoxCache &cacheOf(Segment &segment)
+{
+    std::unique_ptr<Extension> &slot = segment.cache();
+    if (!slot) {
+        slot = std::make_unique<SegmentBoxCache>();
+    }
+    return static_cast<SegmentBoxCache &>(*slot);
+}
+
+void dropAll(Segment &segment)
+{
+    segment.cache().reset();
+    for (Object *o = segment.items().first(); o != nullptr; o = o->next()) {
+        if (o->isSegment()) {
+            dropAll(static_cast<Segment &>(*o));
+        } else if (o->isGeometry()) {
+            static_cast<Geometry &>(*o).cache().reset();
+        }
+    }
+}
+
+} // namespace
+
+SubtreeBoxes::SubtreeBoxes(Database &database) : database_(database)
+{
+    database_.addListener(*this);
+}
+
+SubtreeBoxes::~SubtreeBoxes()
+{
+    database_.removeListener(*this);
+}
+
+const Box3 &SubtreeBoxes::item(Geometry &geometry)
+{
+    return GeometryCache::of(geometry).box();
+}
+
+const Box3 &SubtreeBoxes::subtree(Segment &segment)
+{
+    SegmentBoxCache &cache = cacheOf(segment);
+    if (!cache.dirty) {
+        return cache.subtree;
+    }
+    Box3 box;
+    for (Object *o = segment.items().first(); o != nullptr; o = o->next()) {
+        if (o->isGeometry()) {
+            box.extend(item(static_cast<Geometry &>(*o)));
+        } else if (o->kind() == Kind::Segment) {
+            box.extend(placed(static_cast<Segment &>(*o)));
+        } else if (o->kind() == Kind::Include) {
+            box.extend(placed(static_cast<Include &>(*o).target()));
+        }
+    }
+    const AttributeSet *own = segment.attributes();
+    cache.subtree = box;
+    cache.placed = own != nullptr && own->matrix ? box.transformed(Matrix4::fromFloats(own->matrix->data())) : box;
+    cache.dirty = false;
+    ++builds_;
+    return cache.subtree;
+}
+
+const Box3 &SubtreeBoxes::placed(Segment &segment)
+{
+    subtree(segment);
+    return existingCache(segment)->placed;
+}
+
+void SubtreeBoxes::markDirty(Segment &start)
+{
+    // A segment without a clean box has only owners and includers without one too: every clean box was
+    // built from clean boxes below it, and every change since has been propagated.
+    std::vector<Segment *> pending{&start};
+    while (!pending.empty()) {
+        Segment *segment = pending.back();
+        pending.pop_back();
+        for (Segment *s = segment; s != nullptr; s = s->owner()) {
+            SegmentBoxCache *cache = existingCache(*s);
+            if (cache == nullptr || cache->dirty) {
+                break;
+            }
+            cache->dirty = true;
+            ++invalidations_;
+            for (Include *includer : s->includers()) {
+                if (includer->owner() != nullptr) {
+                    pending.push_back(includer->owner());
+                }
+            }
+        }
+    }
+}
+
+void SubtreeBoxes::segmentChanged(Segment &segment)
+{
+    markDirty(segment);
+}
+
+void SubtreeBoxes::geometryChanged(Object &item)
+{
+    if (item.isGeometry()) {
+        static_cast<Geometry &>(item).cache().reset();
+    }
+    if (item.owner() != nullptr) {
+        markDirty(*item.owner());
+    }
+}
+
+void SubtreeBoxes::cachesRelinquished()
+{
+    dropAll(database_.root());
+}
+
+} // namespace graphicsdb
