@@ -144,8 +144,16 @@ private:
     // Path resolution; create=true creates what is missing.
     Segment *resolvePath(const char *pathname, bool create, bool report);
     Segment *newSegment(Segment &owner, const std::string &name);
+    // Creates an item in the current segment under the next native key.
     template <class T, class... Args>
-    T &newItem(Args &&...args);
+    T &newItem(Args &&...args)
+    {
+        auto item = std::make_unique<T>(keys_.nextNative(), std::forward<Args>(args)...);
+        T &ref = *item;
+        adopt(std::move(item));
+        return ref;
+    }
+    void adopt(std::unique_ptr<Object> item);
     // Removal
     void removeItem(Object &item);
     void destroySubtree(Segment &segment);

@@ -488,11 +488,9 @@ bool Database::reaches(const Segment &from, const Segment &to) const
     return false;
 }
 
-template <class T, class... Args>
-T &Database::newItem(Args &&...args)
+void Database::adopt(std::unique_ptr<Object> item)
 {
     Segment &owner = current();
-    auto item = std::make_unique<T>(keys_.nextNative(), std::forward<Args>(args)...);
     keys_.addNative(*item);
     try {
         owner.attach(*item);
@@ -500,8 +498,8 @@ T &Database::newItem(Args &&...args)
         keys_.removeNative(item->nativeKey());
         throw;
     }
+    item.release();
     touch(owner);
-    return *item.release();
 }
 
 HC_KEY Database::includeSegmentByKey(HC_KEY key)
