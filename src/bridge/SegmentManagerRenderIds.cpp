@@ -40,6 +40,7 @@ bool SegmentManager::TryOpenSegment(const RenderId& path)
         opened.Close();
         return false;
     }
+    opened.Release();
     return true;
 }
 

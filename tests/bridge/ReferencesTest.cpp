@@ -1,0 +1,213 @@
+#include "support/AdapterFixture.h"
+#include "support/GraphicsTree.h"
+
+#include "graphicsdb/testing/inspect.h"
+#include "hoops/hc.h"
+#include "kavlocore/Node.h"
+#include "kavlocore/RenderId.h"
+#include "kavlocore/testing/RecordingView3D.h"
+#include "kavlocore/testing/TestGeometryItem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using KavloCore::GeoNode;
+using KavloCore::Node;
+using KavloCore::RenderId;
+using KavloCore::Testing::TestGeometryItem;
+
+namespace KavloHoops {
+namespace Testing {
+namespace {
+
+// Nodes 1 -> 5 -> 9 (9 with the child 90) and 1 -> 7, built through the adapter; the build is over and
+// the picture is the only open segment.
+class ReferencesTest : public AdapterFixture {
+protected:
+    void SetUp() override
+    {
+        AdapterFixture::SetUp();
+        Adapter().StartConstruction(nullptr);
+        ASSERT_TRUE(Adapter().OpenNode(1));
+        ASSERT_TRUE(Adapter().CreateNode(5, u"five"));
+        ASSERT_TRUE(Adapter().CreateNode(9, u"nine"));
+        ASSERT_TRUE(Adapter().CreateNode(90, u"ninety"));
+        Adapter().CloseNode();
+        Adapter().CloseNode();
+        Adapter().CloseNode();
+        ASSERT_TRUE(Adapter().CreateNode(7, u"seven"));
+        Adapter().CloseNode();
+        Adapter().CloseNode();
+        Adapter().EndConstruction();
+    }
+
+    Node* node(const RenderId& path) { return dynamic_cast<Node*>(Adapter().GetNode(path)); }
+
+    // Opens node 7 inside a build and references node 9 from it; the build is closed again.
+    bool referenceNineFromSeven()
+    {
+        Adapter().StartConstruction(nullptr);
+        EXPECT_TRUE(Adapter().OpenNode(1));
+        EXPECT_TRUE(Adapter().OpenNode(7));
+        const StackDepths before = Depths();
+        const bool added = Adapter().AddReference(RenderId{1, 5, 9});
+        if (added) {
+            EXPECT_EQ(Adapter().GetCurrentOpenNode(), node({1, 5, 9}));
+            Adapter().CloseNode();
+        }
+        ExpectDepths(before);
+        Adapter().CloseNode();
+        Adapter().CloseNode();
+        Adapter().EndConstruction();
+        ExpectNothingOpenBeyondPicture();
+        return added;
+    }
+};
+
+TEST_F(ReferencesTest, SharedNodeIsIncludedUnderItsSecondParent)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    const long long seven = NodeSegment("1/7");
+    const std::vector<GraphicsDb_Object> includes = IncludesOf(seven);
+    ASSERT_EQ(includes.size(), 1u);
+    EXPECT_EQ(includes[0].target, NodeSegment("1/5/9"));
+    EXPECT_EQ(includes[0].renumbered_key, 9);
+    EXPECT_EQ(ResolveIn(seven, 9), includes[0].native_key);
+    ASSERT_NE(node({1, 5, 9}), nullptr);
+    EXPECT_EQ(node({1, 5, 9})->Parents().size(), 2u);
+    EXPECT_EQ(node({1, 7, 9}), node({1, 5, 9}));
+}
+
+TEST_F(ReferencesTest, DeletingThroughTheReferencePathRemovesOnlyTheInclude)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    const StackDepths before = Depths();
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 7, 9}));
+    ExpectDepths(before);
+    EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+    EXPECT_NE(NodeSegment("1/5/9"), -1);
+    ASSERT_NE(node({1, 5, 9}), nullptr);
+    EXPECT_EQ(node({1, 5, 9})->Parents().size(), 1u);
+    EXPECT_EQ(node({1, 7, 9}), nullptr);
+}
+
+TEST_F(ReferencesTest, DeletingThroughTheFirstParentRemovesTheSharedSegment)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5, 9}));
+    // The host node lives on under its other parent; the graphics library takes the includes of a
+    // deleted segment with it.
+    EXPECT_EQ(node({1, 5, 9}), nullptr);
+    ASSERT_NE(node({1, 7, 9}), nullptr);
+    EXPECT_EQ(NodeSegment("1/5/9"), -1);
+    EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+    ExpectNothingOpenBeyondPicture();
+}
+
+TEST_F(ReferencesTest, DeletingAnUnsharedSubtree)
+{
+    const StackDepths before = Depths();
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5}));
+    ExpectDepths(before);
+    EXPECT_EQ(Adapter().GetRootNode()->GetChild(5), nullptr);
+    EXPECT_EQ(NodeSegment("1/5"), -1);
+    EXPECT_EQ(SubsegmentNames(NodeSegment("1")), (std::vector<std::string>{"7"}));
+    EXPECT_FALSE(Adapter().DeleteNode(RenderId{1, 5}));
+    EXPECT_FALSE(Adapter().DeleteNode(RenderId{}));
+}
+
+TEST_F(ReferencesTest, UnopenableFirstParentLeavesBothTreesAsTheyWere)
+{
+    HC_Delete_By_Key(NodeSegment("1/5"));
+    EXPECT_FALSE(referenceNineFromSeven());
+    EXPECT_EQ(node({1, 5, 9})->Parents().size(), 1u);
+    EXPECT_EQ(node({1, 7, 9}), nullptr);
+    EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+}
+
+TEST_F(ReferencesTest, RefusedIncludeTakesTheHostReferenceBack)
+{
+    ASSERT_EQ(GraphicsDb_Inject("HC_Include_Segment_By_Key", 1, GRAPHICSDB_INJECT_FAIL, ""), 1);
+    EXPECT_FALSE(referenceNineFromSeven());
+    EXPECT_EQ(node({1, 5, 9})->Parents().size(), 1u);
+    EXPECT_EQ(node({1, 7, 9}), nullptr);
+    EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+}
+
+TEST_F(ReferencesTest, RefusedRenumberingTakesTheIncludeAndTheReferenceBack)
+{
+    ASSERT_EQ(GraphicsDb_Inject("HC_Renumber_Key", 1, GRAPHICSDB_INJECT_FAIL, ""), 1);
+    EXPECT_FALSE(referenceNineFromSeven());
+    EXPECT_EQ(node({1, 5, 9})->Parents().size(), 1u);
+    EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+}
+
+TEST_F(ReferencesTest, ReferencesToLeavesOrUnknownNodesAreRefused)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().CreateGeoNode(40, u"leaf"));
+    Adapter().CloseNode();
+    ASSERT_TRUE(Adapter().OpenNode(7));
+    const StackDepths before = Depths();
+    EXPECT_FALSE(Adapter().AddReference(RenderId{1, 40}));
+    EXPECT_FALSE(Adapter().AddReference(RenderId{1, 404}));
+    EXPECT_FALSE(Adapter().AddReference(RenderId{1}));  // the root has no parent
+    ExpectDepths(before);
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+}
+
+TEST_F(ReferencesTest, ClearAllKeepsChild60000AndDetachesASharedTopLevelChild)
+{
+    Node* root = Adapter().GetRootNode();
+    auto* kept = static_cast<Node*>(root->CreateChildNode(60000));
+    auto* shared = static_cast<Node*>(root->CreateChildNode(20));
+    ASSERT_TRUE(kept->AddChild(shared));
+    shared->CreateChildNode(21);
+
+    Adapter().ClearAll();
+    EXPECT_EQ(root->Children().size(), 1u);
+    EXPECT_EQ(root->GetChild(60000), kept);
+    EXPECT_EQ(kept->GetChild(20), shared);
+    EXPECT_EQ(shared->Parents().size(), 1u);
+    EXPECT_TRUE(shared->Children().empty());
+    EXPECT_EQ(View().Count(KavloCore::Testing::RecordingView3D::kOnClearAll), 1);
+    // Clearing is host-side only.
+    EXPECT_NE(NodeSegment("1/5/9"), -1);
+}
+
+TEST_F(ReferencesTest, GeometryGoesToTheOpenNodeOnly)
+{
+    const int live = TestGeometryItem::LiveCount();
+    auto loose = std::make_unique<TestGeometryItem>(300);
+    Adapter().AddGeometryItem(loose.get());  // no open node: the item stays the caller's
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().OpenNode(7));
+    auto* item = new TestGeometryItem(301);
+    Adapter().AddGeometryItem(item);
+    ASSERT_EQ(node({1, 7})->Geometry().size(), 1u);
+    EXPECT_EQ(node({1, 7})->Geometry()[0], item);
+    Adapter().EndConstruction();
+    EXPECT_FALSE(Adapter().DeleteGeometry(RenderId{1, 7, 301}));
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 7}));
+    EXPECT_EQ(TestGeometryItem::LiveCount(), live + 1);
+}
+
+TEST_F(ReferencesTest, DeleteNodeByIdIsHostSideOnly)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    EXPECT_TRUE(Adapter().DeleteNode(7ull));
+    EXPECT_EQ(node({1, 7}), nullptr);
+    EXPECT_NE(NodeSegment("1/7"), -1);
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+}
+
+} // namespace
+} // namespace Testing
+} // namespace KavloHoops
