@@ -145,6 +145,11 @@ struct ColorCase {
     bool colorsOpenSegment;
 };
 
+void PrintTo(const ColorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const ColorCase kColorCases[] = {
     {"FilledPolyline", {"", makeFilledPolyline}, true},
     {"PointCloud", {"", makePointCloud}, true},

@@ -13,11 +13,11 @@
 #include "kavlocore/AGeometryItemTriangleSet.h"
 #include "kavlocore/AGeometryItemVertex.h"
 #include "kavlocore/Debug.h"
+#include "kavlocore/testing/DebugCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(GraphicsDb_Reset(), 1);
-        previousDebugBuffer_ = KavloCore::SetDebugStreamBuffer(debugText_.rdbuf());
         ASSERT_NE(HC_Open_Segment(kNodePath), -1);
         segment_ = GraphicsDb_Lookup(kNodePath);
         ASSERT_NE(segment_, -1);
@@ -46,7 +45,6 @@ protected:
     void TearDown() override
     {
         GraphicsDb_Clear_Injections();
-        KavloCore::SetDebugStreamBuffer(previousDebugBuffer_);
         char report[1024] = {};
         EXPECT_EQ(GraphicsDb_Check_Consistency(report, sizeof report), 1) << report;
     }
@@ -117,7 +115,7 @@ protected:
         return GraphicsDb_Last_Error(&error) == 1 ? error.code : GRAPHICSDB_OK;
     }
 
-    std::string debugText() const { return debugText_.str(); }
+    std::string debugText() const { return debug_.Text(); }
 
     GeometryItemFactoryHoops factory_;
     HC_KEY segment_ = -1;
@@ -125,8 +123,7 @@ protected:
     int openDepth_ = 0;
 
 private:
-    std::ostringstream debugText_;
-    std::streambuf* previousDebugBuffer_ = nullptr;
+    KavloCore::Testing::DebugCapture debug_;
 };
 
 } // namespace Testing

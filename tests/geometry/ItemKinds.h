@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace KavloHoops {
@@ -22,6 +23,11 @@ struct ItemKind {
     const char* name;
     std::function<std::unique_ptr<KavloCore::AGeometryItem>(GeometryItemFactoryHoops&, unsigned long long)> make;
 };
+
+inline void PrintTo(const ItemKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
 
 inline std::vector<float> squarePoints()
 {

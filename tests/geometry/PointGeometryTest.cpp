@@ -28,6 +28,11 @@ struct LineKind {
     std::function<KavloCore::AGeometryItem*(GeometryItemFactoryHoops&, unsigned long long, float*, int)> make;
 };
 
+void PrintTo(const LineKind& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const LineKind kLineKinds[] = {
     {"Polyline", "polyline",
      [](GeometryItemFactoryHoops& f, unsigned long long id, float* points, int count) {

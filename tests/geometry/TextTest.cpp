@@ -22,6 +22,11 @@ struct FontCase {
     std::string fontFile;
 };
 
+void PrintTo(const FontCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const FontCase kFontCases[] = {
     {"NameWithoutExtension", u"Arial", u"label", "Arial"},
     {"LowerCaseExtension", u"arial.ttf", u"label", "arial.ttf"},
@@ -57,6 +62,20 @@ TEST_P(FontFileTest, ChoosesTheFontFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FontFileTest, ::testing::ValuesIn(kFontCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same table through the item: the font the segment ends up with.
+class TextFontTest : public GeometryTest, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(TextFontTest, SegmentGetsTheChosenFont)
+{
+    float position[3] = {0, 0, 0};
+    const ItemPtr item(factory_.CreateText(42, GetParam().text, GetParam().fontName, position,
+                                           FontAttr(2.5f, 1.0f, 1.0f), 0.0f));
+    EXPECT_EQ(attribute("text font"), "name=" + GetParam().fontFile + ",size=2.5 wsu,transforms=on");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TextFontTest, ::testing::ValuesIn(kFontCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontFileExtensionTest, AcceptsEachFontFileExtension)
@@ -120,11 +139,8 @@ TEST_F(TextTest, SetsSpacingAlignmentAndFontOnTheSegment)
 
     EXPECT_EQ(attribute("text spacing"), "1.5");
     EXPECT_EQ(attribute("text alignment"), "<v");
-    const std::string font = attribute("text font");
-    EXPECT_NE(font.find("QRISO1.otf"), std::string::npos) << font;
-    EXPECT_NE(font.find("2.5"), std::string::npos) << font;
-    EXPECT_NE(font.find("wsu"), std::string::npos) << font;
-    EXPECT_NE(font.find("0.8"), std::string::npos) << font;
+    // The option string writes the scale with six decimals, so the segment holds 0.8 itself.
+    EXPECT_EQ(attribute("text font"), "name=QRISO1.otf,size=2.5 wsu,transforms=on,width scale=0.80000000000000004");
 }
 
 TEST_F(TextTest, UnsafeFontNameSetsNoOtherFontOption)

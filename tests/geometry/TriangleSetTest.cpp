@@ -30,6 +30,11 @@ struct FaceListCase {
     std::vector<int> faceList;
 };
 
+void PrintTo(const FaceListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const FaceListCase kFaceListCases[] = {
     {"TrianglesKeepTheirIndices", 1, {0, 1, 2, 2, 1, 3}, {3, 0, 1, 2, 3, 2, 1, 3}},
     {"StripSwapsOddTriangles", 2, {0, 1, 2, 3}, {3, 0, 1, 2, 3, 2, 1, 3}},
@@ -70,6 +75,11 @@ struct RejectedCase {
     int indexCount;
     const char* message;
 };
+
+void PrintTo(const RejectedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const RejectedCase kRejectedCases[] = {
     {"TrianglesWithPartialPoint", 1, 20, 6, "positionCount % 3 != 0"},
