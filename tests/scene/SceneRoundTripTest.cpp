@@ -2,7 +2,10 @@
 // back the entity's id, parent and type.
 #include "SceneFixture.h"
 
+#include "bridge/View3DAdapterHoops.h"
+#include "filters/FilterManagerHoops.h"
 #include "graphicsdb/embedding.h"
+#include "kavlocore/AFilterManager.h"
 #include "kavlocore/EntityId.h"
 #include "kavlocore/RenderingOptions.h"
 
@@ -27,6 +30,15 @@ using KavloCore::SceneBuilder;
 const char* const kNotAvailable = "not available";
 
 enum class Shape { Triangle, Marker, Line };
+
+// The adapter's filter manager, which the embedding application drives; reached through the member
+// pointer the derived class may form.
+struct FilterManagerOf : View3DAdapterHoops {
+    static KavloCore::AFilterManager& Of(View3DAdapterHoops& adapter)
+    {
+        return *(adapter.*(&FilterManagerOf::filterManager));
+    }
+};
 
 struct BuiltEntity {
     const char* name;
@@ -73,8 +85,12 @@ protected:
 
 TEST_F(SceneRoundTripTest, EveryEntityIsPickedAndReadBack)
 {
-    // Vertices are hidden by default; this scene shows everything it builds.
-    Adapter().GetDisplayOptions()->SetDisplayVertices(true);
+    // Filters start with everything hidden until the embedding application applies its display
+    // options; this scene shows every kind it builds.
+    KavloCore::AFilterManager& filters = FilterManagerOf::Of(Adapter());
+    for (int index = 0; index < FilterManagerHoops::FilterCount; ++index) {
+        filters.SetFilterDisplayed(index, true);
+    }
     const RGBAColor red(255, 0, 0, 255);
     // One body per entity type, so that each body carries the filter of its own type only.
     const BuiltEntity entities[] = {
@@ -123,7 +139,7 @@ TEST_F(SceneRoundTripTest, EveryEntityIsPickedAndReadBack)
             if (GraphicsDb_Last_Error(&error) && std::strstr(error.message, kNotAvailable) != nullptr) {
                 GTEST_SKIP() << "picking is not available yet: " << error.message;
             }
-            ADD_FAILURE() << "nothing picked at pixel (" << px << ", " << py << ")";
+            ADD_FAILURE() << "nothing picked at pixel (" << px << ", " << py << "); last error: " << error.message;
             continue;
         }
         // The host keeps the container render id at the key path of the container it addresses.
