@@ -46,6 +46,8 @@ const char* const CreationVisibility[] = {"geometry = off", "lights = on", "cutt
 const char* const CloudMarkerSymbol = ".";
 const char* const PmiLightsOff = "lights = off";
 const char* const PmiHeuristics = "culling = off";
+// Every style segment gets a user option when it is set up, so one without is new.
+const char* const SetUpProbe = "user options";
 
 // Settings of applyFilter.
 const char* const CuttingPlanesOn = "cutting planes = on";
@@ -122,28 +124,19 @@ void FilterManagerHoops::ApplyRenderingOptions(const KavloCore::RenderingOptions
     applyAllFilters();
 }
 
-// The first live user builds the style segments with their creation settings. A later one only
-// takes their keys: building again would reset the filters that the other adapters have applied.
+// Every filter manager opens the same style segments by name. Only a segment that carries no
+// settings yet gets its creation settings: one that another live filter manager set up keeps the
+// filters that its adapter applied.
 void FilterManagerHoops::createStyleLibrary()
 {
-    const bool firstUser = StyleLibraryUsers::Join();
+    StyleLibraryUsers::Join();
     try {
         styleLibraryKey = HC_Open_Segment(FilterStyleNames::StyleLibrary);
         for (int index = 0; index < FilterCount; ++index) {
             const std::string name = FilterStyleNames::SegmentName(Filters[index].nameValue);
             filterSegmentKeys[index] = HC_Open_Segment(name.c_str());
-            if (firstUser) {
-                for (const char* setting : CreationVisibility) {
-                    HC_Set_Visibility(setting);
-                }
-                HC_Set_User_Options(Filters[index].userOption);
-                if (index == CloudsFilter) {
-                    HC_Set_Marker_Symbol(CloudMarkerSymbol);
-                }
-                if (index == PmiFilter) {
-                    HC_Set_Visibility(PmiLightsOff);
-                    HC_Set_Heuristics(PmiHeuristics);
-                }
+            if (HC_Show_Existence(SetUpProbe) == 0) {
+                applyCreationSettings(index);
             }
             HC_Close_Segment();
         }
@@ -151,6 +144,21 @@ void FilterManagerHoops::createStyleLibrary()
     } catch (...) {
         StyleLibraryUsers::Leave();
         throw;
+    }
+}
+
+void FilterManagerHoops::applyCreationSettings(const int index)
+{
+    for (const char* setting : CreationVisibility) {
+        HC_Set_Visibility(setting);
+    }
+    HC_Set_User_Options(Filters[index].userOption);
+    if (index == CloudsFilter) {
+        HC_Set_Marker_Symbol(CloudMarkerSymbol);
+    }
+    if (index == PmiFilter) {
+        HC_Set_Visibility(PmiLightsOff);
+        HC_Set_Heuristics(PmiHeuristics);
     }
 }
 

@@ -14,7 +14,8 @@ namespace KavloHoops {
 // visibility the filter manager switches inside that style segment.
 //
 // The style library is one segment for the whole process and is shared by every live filter
-// manager (StyleLibraryUsers): the first builds it, the last deletes it with everything in it.
+// manager (StyleLibraryUsers): whoever finds a style segment new sets it up, and the last live
+// filter manager deletes the library with everything in it.
 class KAVLOHOOPS_API FilterManagerHoops : public KavloCore::AFilterManager {
 public:
     static constexpr int FilterCount = 10;
@@ -34,6 +35,8 @@ public:
 
 private:
     void createStyleLibrary();
+    // On the open style segment of the index.
+    void applyCreationSettings(int index);
     void applyFilter(const int& index);
     void applyAllFilters();
 

@@ -6,10 +6,9 @@ namespace {
 int liveUsers = 0;
 } // namespace
 
-bool StyleLibraryUsers::Join()
+void StyleLibraryUsers::Join()
 {
     ++liveUsers;
-    return liveUsers == 1;
 }
 
 bool StyleLibraryUsers::Leave()
