@@ -7,6 +7,8 @@
 #include "support/MarkingScene.h"
 
 #include "graphicsdb/testing/inspect.h"
+#include "kavlocore/AGeometryItemFactory.h"
+#include "kavlocore/AGeometryItemPolyline.h"
 #include "kavlocore/IViewDoUndoStrategy.h"
 #include "kavlocore/RGBAColor.h"
 #include "kavlocore/RenderId.h"
@@ -178,6 +180,58 @@ TEST_F(HighlightSelectionTest, MarksSurviveNewConstruction)
     Adapter().UnSelect();
     EXPECT_TRUE(Holder().IsEmpty());
     EXPECT_TRUE(IsHome(nativeA_, "1/5"));
+}
+
+// The whole way a host goes: build through the adapter, pick, highlight, pick the highlighted item,
+// hide its node and show it again.
+class BuiltSceneTest : public AdapterFixture {};
+
+TEST_F(BuiltSceneTest, PickHighlightAndHideOnABuiltScene)
+{
+    OpenRootOnTopNode();
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().CreateNode(5, u"part"));
+    float points[6] = {-0.55f, 0.5f, 0.0f, -0.45f, 0.5f, 0.0f};
+    Adapter().AddGeometryItem(Adapter().GetGeometryItemFactory()->CreatePolyline(77, points, 6));
+    Adapter().CloseNode();
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+
+    RenderId picked;
+    ASSERT_TRUE(PickAt(Adapter(), kPicture, -0.5f, 0.5f, picked));
+    ASSERT_EQ(picked, (RenderId{1, 5, 77}));
+    const HC_KEY home = NodeSegment("1/5");
+    const HC_KEY item = ResolveIn(home, 77);
+
+    Adapter().Highlight(picked);
+    const std::string highlightName = std::to_string(Adapter().GetDisplayOptions()->GetHighlightColor().ToPositiveInt());
+    const HC_KEY highlight = NodeSegment("1/5/" + highlightName);
+    EXPECT_TRUE(Adapter().IsHighlighted(picked));
+    EXPECT_EQ(OwnerOf(item), highlight);
+    long long homeKey = 0;
+    EXPECT_TRUE(ReadUserData(item, 0, homeKey));
+    EXPECT_EQ(homeKey, home);
+    const DrawnPart drawn = InspectPart(std::string(kPicturePath) + "/1/5/" + highlightName, item, "lines");
+    EXPECT_TRUE(drawn.visible);
+    EXPECT_FLOAT_EQ(drawn.rgb[1], 0.8f);
+
+    // Picking the highlighted item runs through the highlight segment; highlighting that keeps the mark.
+    RenderId pickedAgain;
+    ASSERT_TRUE(PickAt(Adapter(), kPicture, -0.5f, 0.5f, pickedAgain));
+    EXPECT_EQ(pickedAgain.Length(), 4);
+    Adapter().Highlight(pickedAgain);
+    EXPECT_TRUE(Adapter().IsHighlighted(picked));
+    EXPECT_EQ(OwnerOf(item), highlight);
+
+    KavloCore::IViewDoUndoStrategy& hide = *StrategyAccess::Hide(Adapter());
+    ASSERT_TRUE(hide.Do(RenderId{1, 5}));
+    EXPECT_FALSE(Adapter().IsHighlighted(picked));
+    EXPECT_EQ(OwnerOf(item), home);
+    RenderId hiddenPick;
+    EXPECT_FALSE(PickAt(Adapter(), kPicture, -0.5f, 0.5f, hiddenPick));
+    ASSERT_TRUE(hide.Undo(RenderId{1, 5}));
+    EXPECT_TRUE(PickAt(Adapter(), kPicture, -0.5f, 0.5f, hiddenPick));
+    ExpectNothingOpenBeyondPicture();
 }
 
 // A failure that is not a std::exception: the bottom of the segment manager's stack is not the
