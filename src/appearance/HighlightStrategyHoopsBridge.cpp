@@ -230,18 +230,16 @@ bool HighlightStrategyHoopsBridge::moveBackFromHighlightSegment(const long long&
             manager->CloseSegment();
         }
     }
-    if (ok && isNativeKey(itemNative) && isNativeKey(homeNative)) {
-        try {
-            HC_Move_Key_By_Key(itemNative, homeNative);
-            ok = true;
-        } catch (...) {
-            ok = false;
-        }
-    } else {
-        // Without both keys nothing went home; the mark must not be reported as taken away.
-        ok = false;
+    if (!ok || !isNativeKey(itemNative) || !isNativeKey(homeNative)) {
+        // Without both keys nothing goes home, so the mark must not be reported as taken away.
+        return false;
     }
-    return ok;
+    try {
+        HC_Move_Key_By_Key(itemNative, homeNative);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 bool HighlightStrategyHoopsBridge::ensureHighlightSegment()
