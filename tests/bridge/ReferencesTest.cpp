@@ -80,6 +80,28 @@ TEST_F(ReferencesTest, SharedNodeIsIncludedUnderItsSecondParent)
     EXPECT_EQ(node({1, 7, 9}), node({1, 5, 9}));
 }
 
+TEST_F(ReferencesTest, FirstParentHoldingOnlyAnIncludeIsFollowedToTheSharedSegment)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    Node* nine = node({1, 5, 9});
+    // The host forgets the first parent; node 7, which holds only the include, becomes the first.
+    ASSERT_TRUE(nine->RemoveFromParents(node({1, 5})));
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().CreateNode(11, u"eleven"));
+    const StackDepths before = Depths();
+    ASSERT_TRUE(Adapter().AddReference(RenderId{1, 7, 9}));
+    Adapter().CloseNode();
+    ExpectDepths(before);
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+
+    const std::vector<GraphicsDb_Object> includes = IncludesOf(NodeSegment("1/11"));
+    ASSERT_EQ(includes.size(), 1u);
+    EXPECT_EQ(includes[0].target, NodeSegment("1/5/9"));
+    EXPECT_EQ(includes[0].renumbered_key, 9);
+}
+
 TEST_F(ReferencesTest, DeletingThroughTheReferencePathRemovesOnlyTheInclude)
 {
     ASSERT_TRUE(referenceNineFromSeven());
