@@ -4,7 +4,6 @@
 #include "core/StyleRef.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace graphicsdb {
 
@@ -19,11 +18,9 @@ const AttributeSet &EffectiveAttributes::merged(Segment &segment, std::uint64_t 
     if (const AttributeSet *cached = segment.mergedCache(stamp))
         return *cached;
     std::vector<const Segment *> stack;
-    auto result = std::make_unique<AttributeSet>(compute(segment, stack));
+    segment.setMergedCache(compute(segment, stack), stamp);
     ++builds_;
-    const AttributeSet &ref = *result;
-    segment.setMergedCache(std::move(result), stamp);
-    return ref;
+    return *segment.mergedCache(stamp);
 }
 
 AttributeSet EffectiveAttributes::compute(Segment &segment, std::vector<const Segment *> &stack)

@@ -10,6 +10,7 @@ namespace graphicsdb {
 namespace {
 const std::unordered_set<Include *> kNoIncluders;
 const std::unordered_set<StyleRef *> kNoStylers;
+const std::vector<StyleRef *> kNoStyles;
 // Rough per-node cost of a hash-map entry, for the statistics.
 constexpr long long kMapNodeBytes = 48;
 } // namespace
@@ -46,7 +47,7 @@ void Segment::attach(Object &item)
         auto &seg = static_cast<Segment &>(item);
         children_->emplace(std::string_view(seg.name_), &seg);
     } else if (item.kind() == Kind::Style) {
-        styles_.push_back(static_cast<StyleRef *>(&item));
+        links().styles.push_back(static_cast<StyleRef *>(&item));
     }
 }
 
@@ -56,8 +57,10 @@ void Segment::detach(Object &item)
         children_->erase(std::string_view(static_cast<Segment &>(item).name_));
         if (children_->empty())
             children_.reset();
-    } else if (item.kind() == Kind::Style) {
-        styles_.erase(std::remove(styles_.begin(), styles_.end(), static_cast<StyleRef *>(&item)), styles_.end());
+    } else if (item.kind() == Kind::Style && links_) {
+        auto &styles = links_->styles;
+        styles.erase(std::remove(styles.begin(), styles.end(), static_cast<StyleRef *>(&item)), styles.end());
+        dropLinksIfEmpty();
     }
     --counts_[static_cast<int>(item.kind())];
     items_.remove(item);
@@ -93,42 +96,53 @@ void Segment::clearAttributesIfEmpty()
         attributes_.reset();
 }
 
-Segment::References &Segment::references()
+Segment::Links &Segment::links()
 {
-    if (!references_)
-        references_ = std::make_unique<References>();
-    return *references_;
+    if (!links_)
+        links_ = std::make_unique<Links>();
+    return *links_;
 }
+
+void Segment::dropLinksIfEmpty()
+{
+    if (links_ && links_->empty())
+        links_.reset();
+}
+
+const std::vector<StyleRef *> &Segment::styles() const { return links_ ? links_->styles : kNoStyles; }
 
 const std::unordered_set<Include *> &Segment::includers() const
 {
-    return references_ ? references_->includers : kNoIncluders;
+    return links_ ? links_->includers : kNoIncluders;
 }
 
-const std::unordered_set<StyleRef *> &Segment::stylers() const
-{
-    return references_ ? references_->stylers : kNoStylers;
-}
+const std::unordered_set<StyleRef *> &Segment::stylers() const { return links_ ? links_->stylers : kNoStylers; }
 
-void Segment::addIncluder(Include &ref) { references().includers.insert(&ref); }
-void Segment::addStyler(StyleRef &ref) { references().stylers.insert(&ref); }
+void Segment::addIncluder(Include &ref) { links().includers.insert(&ref); }
+void Segment::addStyler(StyleRef &ref) { links().stylers.insert(&ref); }
 
 void Segment::removeIncluder(Include &ref)
 {
-    if (references_) {
-        references_->includers.erase(&ref);
-        if (references_->includers.empty() && references_->stylers.empty())
-            references_.reset();
+    if (links_) {
+        links_->includers.erase(&ref);
+        dropLinksIfEmpty();
     }
 }
 
 void Segment::removeStyler(StyleRef &ref)
 {
-    if (references_) {
-        references_->stylers.erase(&ref);
-        if (references_->includers.empty() && references_->stylers.empty())
-            references_.reset();
+    if (links_) {
+        links_->stylers.erase(&ref);
+        dropLinksIfEmpty();
     }
+}
+
+void Segment::setMergedCache(AttributeSet merged, std::uint64_t stamp)
+{
+    if (!merged_)
+        merged_ = std::make_unique<Merged>(Merged{std::move(merged), stamp});
+    else
+        *merged_ = Merged{std::move(merged), stamp};
 }
 
 bool Segment::dropMergedCache()
@@ -149,7 +163,9 @@ long long Segment::bytes() const
         total += static_cast<long long>(localKeys_->bucket_count() * sizeof(void *) + localKeys_->size() * kMapNodeBytes);
     if (attributes_)
         total += static_cast<long long>(sizeof(AttributeSet));
-    total += static_cast<long long>(styles_.capacity() * sizeof(void *));
+    if (links_)
+        total += static_cast<long long>(sizeof(Links) + links_->styles.capacity() * sizeof(void *) +
+                                        (links_->includers.size() + links_->stylers.size()) * kMapNodeBytes);
     return total;
 }
 

@@ -56,7 +56,7 @@ public:
     void clearAttributesIfEmpty();
 
     // Style references of this segment, in item order.
-    const std::vector<StyleRef *> &styles() const { return styles_; }
+    const std::vector<StyleRef *> &styles() const;
     // References that point at this segment.
     const std::unordered_set<Include *> &includers() const;
     const std::unordered_set<StyleRef *> &stylers() const;
@@ -76,38 +76,40 @@ public:
     // Merged settings of styles and local attributes, cached until the given stamp changes.
     const AttributeSet *mergedCache(std::uint64_t stamp) const
     {
-        return merged_ && mergedStamp_ == stamp ? merged_.get() : nullptr;
+        return merged_ && merged_->stamp == stamp ? &merged_->settings : nullptr;
     }
-    void setMergedCache(std::unique_ptr<AttributeSet> merged, std::uint64_t stamp)
-    {
-        merged_ = std::move(merged);
-        mergedStamp_ = stamp;
-    }
+    void setMergedCache(AttributeSet merged, std::uint64_t stamp);
     bool dropMergedCache();
 
     long long bytes() const;
 
 private:
-    struct References {
+    // Rarely needed links, allocated on first use to keep plain node segments small.
+    struct Links {
+        std::vector<StyleRef *> styles;
         std::unordered_set<Include *> includers;
         std::unordered_set<StyleRef *> stylers;
+        bool empty() const { return styles.empty() && includers.empty() && stylers.empty(); }
     };
-    References &references();
+    struct Merged {
+        AttributeSet settings;
+        std::uint64_t stamp;
+    };
+    Links &links();
+    void dropLinksIfEmpty();
 
     std::string name_;
     ItemList items_;
     std::unique_ptr<std::unordered_map<std::string_view, Segment *, FoldedHash, FoldedEqual>> children_;
     std::unique_ptr<std::unordered_map<HC_KEY, Object *>> localKeys_;
     std::unique_ptr<AttributeSet> attributes_;
-    std::vector<StyleRef *> styles_;
-    std::unique_ptr<References> references_;
+    std::unique_ptr<Links> links_;
     std::unique_ptr<Extension> view_;
     std::unique_ptr<Extension> cache_;
-    std::unique_ptr<AttributeSet> merged_;
-    std::uint64_t mergedStamp_ = 0;
+    std::unique_ptr<Merged> merged_;
     std::uint64_t changeStamp_ = 0;
     int pathLength_ = 0;
-    long long counts_[kKindCount] = {};
+    std::uint32_t counts_[kKindCount] = {};
 };
 
 } // namespace graphicsdb
