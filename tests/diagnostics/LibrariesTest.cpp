@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,16 @@ TEST_F(LibrariesTest, SubsegmentNamesHoldingPathSyntaxAreRefused)
     // A plain name with inner blanks is fine.
     EXPECT_TRUE(Adapter().OpenLibrary("geom containers 2"));
     Adapter().CloseLibrary();
+    ExpectDepths(before);
+}
+
+TEST_F(LibrariesTest, RefusedOpenOfTheSubsegmentThrowsWithTheLibraryClosedAgain)
+{
+    const std::string tooLong(300, 'n');
+    const StackDepths before = Depths();
+    EXPECT_THROW(Adapter().OpenLibrary(tooLong), std::invalid_argument);
+    ExpectDepths(before);
+    EXPECT_THROW(Adapter().AddLibraryReference(42, tooLong, 42), std::invalid_argument);
     ExpectDepths(before);
 }
 
