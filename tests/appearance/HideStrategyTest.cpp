@@ -233,6 +233,30 @@ TEST_F(HideStrategyTest, EntityUnderHiddenSegmentIsNotHiddenAgain)
     EXPECT_EQ(HiddenStylesOn("1/5/30/40"), 1);
 }
 
+// Without the hidden style there is nothing to style with: nothing is hidden and nothing recorded.
+TEST_F(HideStrategyTest, MissingHiddenStyleHidesNothing)
+{
+    HideStrategyHoopsBridge strategy(&Adapter());
+    HC_Delete_By_Key(LookupSegment(kHiddenStylePath));
+    EXPECT_FALSE(strategy.Do(RenderId{1, 5}));
+    EXPECT_FALSE(strategy.IsDone(RenderId{1, 5}));
+    EXPECT_EQ(StylesOf("1/5"), "");
+    ExpectDepths({0, 0, 0});
+}
+
+// A style segment that cannot be opened gets no settings, and nothing else gets them instead.
+TEST_F(HideStrategyTest, UnopenableHiddenStyleSetsNothingElsewhere)
+{
+    GraphicsDb_Journal_Enable(1);
+    GraphicsDb_Journal_Clear();
+    ASSERT_EQ(GraphicsDb_Inject("HC_Open_Segment", 1, GRAPHICSDB_INJECT_FAIL, ""), 1);
+    HideStrategyHoopsBridge strategy(&Adapter());
+    EXPECT_TRUE(JournalEntries("HC_Set_").empty());
+    EXPECT_TRUE(JournalEntries("HC_Close_Segment").empty());
+    EXPECT_EQ(GraphicsDb_Open_Depth(), 0);
+    EXPECT_FALSE(strategy.Do(RenderId{1, 5}));
+}
+
 TEST_F(HideStrategyTest, HiddenStyleOutlivesOneOfTwoAdapters)
 {
     {
