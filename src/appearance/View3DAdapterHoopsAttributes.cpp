@@ -46,8 +46,7 @@ const LineStyleRule LineStyleRules[] = {
     {"---", "----"}, {"- -", "- -"}, {"dashed", "- -"}, {"..", ". . ."}, {"-.", "-.-."}, {"center", "center"},
 };
 
-// Computed in single precision and widened, so 204 gives
-// 0.800000011920929, not 0.8: the values stay the ones existing scenes were made with.
+// Computed in single precision, then widened: 204 gives 0.800000011920929, not 0.8.
 double channelValue(const unsigned short channel)
 {
     return static_cast<double>(static_cast<float>(channel) / 255.0f);

@@ -18,7 +18,7 @@ public:
     KavloCore::AFilterManager& Filters() { return *filterManager; }
 };
 
-// A fresh graphics database with a picture, and one adapter whose filter manager built the style
+// A fresh graphics database with a picture (window and camera as in AdapterFixture), and one adapter whose filter manager built the style
 // library. At the end every adapter is gone, so the library must be gone too.
 class FilterFixture : public ::testing::Test {
 public:

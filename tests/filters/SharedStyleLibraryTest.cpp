@@ -51,6 +51,12 @@ protected:
     {
         return InspectPart(std::string(kPicturePath) + "/1/5", line, "lines");
     }
+
+    // Selections over the line, which runs along y = 0 from x = -0.5 to 0.5.
+    static int SelectionsOverLine()
+    {
+        return HC_Compute_Selection_By_Area(kPicture, nullptr, "v", -0.1, 0.1, -0.1, 0.1);
+    }
 };
 
 TEST_F(FilteredSceneTest, SwitchingTheFilterOffMakesItsCategoryInvisible)
@@ -61,12 +67,12 @@ TEST_F(FilteredSceneTest, SwitchingTheFilterOffMakesItsCategoryInvisible)
     Filters().SetFilterDisplayed(kEdgesFilter, true);
     const DrawnPart shown = LineAsDrawn(line);
     ASSERT_TRUE(shown.found);
-    if (!shown.visible) {
-        GTEST_SKIP() << "the graphics database does not yet let a style's visibility reach the items of the "
-                        "segment it styles (effective attributes with styles)";
-    }
+    EXPECT_TRUE(shown.visible);
+    EXPECT_GT(SelectionsOverLine(), 0);
+
     Filters().SetFilterDisplayed(kEdgesFilter, false);
     EXPECT_FALSE(LineAsDrawn(line).visible);
+    EXPECT_EQ(SelectionsOverLine(), 0) << "a filtered-off category is not selectable";
 }
 
 TEST_F(FilteredSceneTest, SecondAdapterJoinsWithoutResettingTheFilters)
