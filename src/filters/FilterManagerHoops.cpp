@@ -40,11 +40,13 @@ constexpr int LastTopologyFilter = 2;
 
 const KavloCore::RGBAColor InitialTessellationEdgeColor(0, 151, 223, 255);
 
-// Settings every style segment gets when the library is built.
+const char* const LightsOn = "lights = on";
+const char* const LightsOff = "lights = off";
+
+// Settings every style segment gets when it is set up.
 const char* const CreationVisibility[] = {"geometry = off", "lights = on", "cutting planes = on",
                                           "cut geometry = on"};
 const char* const CloudMarkerSymbol = ".";
-const char* const PmiLightsOff = "lights = off";
 const char* const PmiHeuristics = "culling = off";
 // Every style segment gets a user option when it is set up, so one without is new.
 const char* const SetUpProbe = "user options";
@@ -55,8 +57,6 @@ const char* const CutGeometryOn = "cut geometry = on";
 const char* const CutGeometryOff = "cut geometry = off";
 const char* const CategoryOn = "= on";
 const char* const CategoryOff = "= off";
-const char* const LightsOn = "lights = on";
-const char* const LightsOff = "lights = off";
 const char* const EdgesOn = "edges = on";
 const char* const EdgesOff = "edges = off";
 const char* const EdgeColorLock = "attribute lock = ( color = edges )";
@@ -157,7 +157,7 @@ void FilterManagerHoops::applyCreationSettings(const int index)
         HC_Set_Marker_Symbol(CloudMarkerSymbol);
     }
     if (index == PmiFilter) {
-        HC_Set_Visibility(PmiLightsOff);
+        HC_Set_Visibility(LightsOff);
         HC_Set_Heuristics(PmiHeuristics);
     }
 }
