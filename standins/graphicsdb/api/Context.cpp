@@ -4,8 +4,9 @@ namespace graphicsdb {
 
 Context &Context::instance()
 {
-    static Context context;
-    return context;
+    // Never destroyed: callers' own static destructors may still call in at exit.
+    static Context *context = new Context();
+    return *context;
 }
 
 Context::Context()
