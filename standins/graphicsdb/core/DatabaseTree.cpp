@@ -702,6 +702,8 @@ void Database::mergeShells(Segment &segment)
         }
         item = next;
     }
+    if (first)
+        first->compact();
 }
 
 void Database::discardUserData(Segment &segment)

@@ -26,6 +26,12 @@ void Shell::append(const Shell &other)
     faceCount_ += other.faceCount_;
 }
 
+void Shell::compact()
+{
+    editPoints().shrink_to_fit();
+    faceList_.shrink_to_fit();
+}
+
 long long Shell::bytes() const
 {
     return static_cast<long long>(sizeof(Shell)) + PointGeometry::bytes() +

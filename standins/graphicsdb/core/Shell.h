@@ -20,6 +20,8 @@ public:
     long long triangleCount() const;
     // Appends another shell's points and faces (its indices shifted behind ours).
     void append(const Shell &other);
+    // Gives back spare capacity after appends.
+    void compact();
 
     long long bytes() const;
 

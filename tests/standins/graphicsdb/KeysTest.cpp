@@ -166,4 +166,16 @@ TEST_F(Keys, ContentsSearchGivesPublicKeysInItemOrder)
     EXPECT_EQ(lastCode(), GRAPHICSDB_E_NO_SEARCH);
 }
 
+TEST_F(Keys, ContentsSearchesNestSixteenDeep)
+{
+    for (int i = 0; i < 16; ++i)
+        HC_Begin_Contents_Search("/", "everything");
+    EXPECT_EQ(GraphicsDb_Error_Count(), 0);
+    HC_Begin_Contents_Search("/", "everything");
+    EXPECT_EQ(lastCode(), GRAPHICSDB_E_TOO_DEEP);
+    EXPECT_EQ(GraphicsDb_Search_Depth(), 16);
+    for (int i = 0; i < 16; ++i)
+        HC_End_Contents_Search();
+}
+
 } // namespace

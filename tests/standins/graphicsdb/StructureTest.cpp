@@ -135,6 +135,21 @@ TEST_F(Structure, SegmentMovesCheckNamesAndKeepPathnames)
     EXPECT_EQ(GraphicsDb_Lookup("/one/x"), -1);
 }
 
+TEST_F(Structure, MoveIntoDotTakesTheCurrentSegment)
+{
+    HC_Open_Segment("/elsewhere");
+    const HC_KEY shell = triangle();
+    HC_Close_Segment();
+    const HC_KEY here = HC_Open_Segment("/here");
+    HC_Move_By_Key(shell, ".");
+    HC_Close_Segment();
+    EXPECT_EQ(object(shell).owner, here);
+    EXPECT_EQ(object(GraphicsDb_Lookup("/elsewhere")).item_count, 0);
+    HC_Move_By_Key(shell, "/nowhere");
+    EXPECT_EQ(lastCode(), GRAPHICSDB_E_NO_SUCH_SEGMENT);
+    EXPECT_EQ(object(shell).owner, here);
+}
+
 TEST_F(Structure, StylesMustExist)
 {
     HC_Open_Segment("/node");
