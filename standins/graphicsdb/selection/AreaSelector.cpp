@@ -60,35 +60,26 @@ void AreaSelector::walk(Segment &segment, const NetState &state, int depth)
 {
     const Matrix4 objectToWindow = toMatrix(state.net) * worldToWindow_;
     const AreaFrustum frustum(area_, objectToWindow, minimumW_, perspective_);
-    for (Object *o = segment.items().first(); o != nullptr; o = o->next()) {
-        if (o->isGeometry()) {
-            auto &item = static_cast<Geometry &>(*o);
-            if (frustum.mayOverlap(SubtreeBoxes::item(item))) {
-                testItem(item, state, objectToWindow);
+    for (const SubtreeBoxes::Child &child : boxes_.children(segment)) {
+        Object &o = *child.item;
+        if (child.drawn == nullptr) {
+            if (frustum.mayOverlap(child.box)) {
+                testItem(static_cast<Geometry &>(o), state, objectToWindow);
             }
             ++order_;
             continue;
         }
-        if (depth + 1 >= kMaxLevels) {
-            continue;
-        }
-        Segment *child = nullptr;
-        if (o->kind() == Kind::Segment) {
-            child = static_cast<Segment *>(o);
-        } else if (o->kind() == Kind::Include) {
-            child = &static_cast<Include &>(*o).target();
-        }
-        if (child == nullptr || !frustum.mayOverlap(boxes_.placed(*child))) {
+        if (depth + 1 >= kMaxLevels || !frustum.mayOverlap(child.box)) {
             continue;
         }
         NetState inner = state;
-        inner.enter(*child, database_.merged(*child));
+        inner.enter(*child.drawn, database_.merged(*child.drawn));
         const std::size_t mark = pathKeys_.size();
-        if (o->kind() == Kind::Include) {
-            pathKeys_.push_back(o->publicKey());
+        if (o.kind() == Kind::Include) {
+            pathKeys_.push_back(o.publicKey());
         }
-        pathKeys_.push_back(child->publicKey());
-        walk(*child, inner, depth + 1);
+        pathKeys_.push_back(child.drawn->publicKey());
+        walk(*child.drawn, inner, depth + 1);
         pathKeys_.resize(mark);
     }
 }
@@ -171,8 +162,11 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, const Matrix
                 return;
             }
         }
+        // A filled face covers its edges and vertices: nothing of them hits where the face does not,
+        // and none of their points is nearer the centre than the face's own.
         if (faces) {
             hit = hits_.testFace(scratch_.data(), count, best) || hit;
+            return;
         }
         if (edges) {
             hit = hits_.testOutline(scratch_.data(), count, best) || hit;
@@ -230,7 +224,7 @@ void AreaSelector::addEntry(Geometry &item, const NearestHit &best)
     entry.world[0] = static_cast<float>(world.x);
     entry.world[1] = static_cast<float>(world.y);
     entry.world[2] = static_cast<float>(world.z);
-    entry.distance = best.distance;
+    entry.distance = best.distance();
     entry.z = best.window.z;
     entry.order = order_;
     entries_.push_back(std::move(entry));

@@ -91,7 +91,11 @@ void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std
             axis = a;
         }
     }
-    const std::size_t middle = begin + count / 2;
+    // The median, moved to a multiple of the leaf size so that leaves come out full.
+    const std::size_t leaf = static_cast<std::size_t>(kLeafSize);
+    std::size_t half = (count / 2 + leaf / 2) / leaf * leaf;
+    half = std::min(std::max(half, leaf), count - 1);
+    const std::size_t middle = begin + half;
     std::nth_element(items.begin() + static_cast<std::ptrdiff_t>(begin),
                      items.begin() + static_cast<std::ptrdiff_t>(middle),
                      items.begin() + static_cast<std::ptrdiff_t>(end),

@@ -45,6 +45,9 @@ bool AreaFrustum::mayOverlap(const Box3 &box) const
         // The largest value of the plane over the box, at the corner the normal points to.
         const double best = std::max(p.a * lo.x, p.a * hi.x) + std::max(p.b * lo.y, p.b * hi.y) +
                             std::max(p.c * lo.z, p.c * hi.z) + p.d;
+        if (best >= 0.0) {
+            continue;
+        }
         const double magnitude = std::fabs(p.a) * std::max(std::fabs(lo.x), std::fabs(hi.x)) +
                                  std::fabs(p.b) * std::max(std::fabs(lo.y), std::fabs(hi.y)) +
                                  std::fabs(p.c) * std::max(std::fabs(lo.z), std::fabs(hi.z)) + std::fabs(p.d);

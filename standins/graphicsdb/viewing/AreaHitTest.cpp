@@ -40,9 +40,11 @@ double ExtentSquared(const Vec3 *p, int n)
 
 AreaHitTest::AreaHitTest(const WindowRect &area) : area_(area), cx_(area.centreX()), cy_(area.centreY()) {}
 
-double AreaHitTest::distanceToCentre(const Vec3 &p) const
+double AreaHitTest::squaredDistanceToCentre(const Vec3 &p) const
 {
-    return std::hypot(p.x - cx_, p.y - cy_);
+    const double dx = p.x - cx_;
+    const double dy = p.y - cy_;
+    return dx * dx + dy * dy;
 }
 
 Vec3 AreaHitTest::nearestOnSegment(const Vec3 &a, const Vec3 &b) const
@@ -123,7 +125,7 @@ double AreaHitTest::zAtCentre(const Vec3 *points, int n) const
     // Only a non-planar outline gets here: take the nearest vertex's depth.
     int nearest = 0;
     for (int i = 1; i < n; ++i) {
-        if (distanceToCentre(points[i]) < distanceToCentre(points[nearest])) {
+        if (squaredDistanceToCentre(points[i]) < squaredDistanceToCentre(points[nearest])) {
             nearest = i;
         }
     }
@@ -135,7 +137,7 @@ bool AreaHitTest::testPoint(const Vec3 &p, NearestHit &best) const
     if (!area_.contains(p.x, p.y)) {
         return false;
     }
-    best.offer(distanceToCentre(p), p);
+    best.offer(squaredDistanceToCentre(p), p);
     return true;
 }
 
@@ -145,7 +147,7 @@ bool AreaHitTest::testSegment(const Vec3 &a, const Vec3 &b, NearestHit &best) co
         return false;
     }
     const Vec3 near = nearestOnSegment(a, b);
-    best.offer(distanceToCentre(near), near);
+    best.offer(squaredDistanceToCentre(near), near);
     return true;
 }
 
@@ -196,7 +198,7 @@ bool AreaHitTest::testFace(const Vec3 *points, int n, NearestHit &best) const
     // The face is hit; its point nearest the centre lies on its outline.
     for (int i = 0, j = n - 1; i < n; j = i++) {
         const Vec3 near = nearestOnSegment(points[j], points[i]);
-        best.offer(distanceToCentre(near), near);
+        best.offer(squaredDistanceToCentre(near), near);
     }
     return true;
 }

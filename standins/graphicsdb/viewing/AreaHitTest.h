@@ -35,7 +35,7 @@ public:
     bool containsCentre(const Vec3 *points, int n) const;
 
 private:
-    double distanceToCentre(const Vec3 &p) const;
+    double squaredDistanceToCentre(const Vec3 &p) const;
     // The point of segment ab nearest the centre, z interpolated.
     Vec3 nearestOnSegment(const Vec3 &a, const Vec3 &b) const;
     // Window z at the centre inside a face, from the fan triangle that holds it.

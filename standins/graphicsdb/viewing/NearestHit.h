@@ -4,19 +4,25 @@
 
 #include "graphicsdb/viewing/Vec3.h"
 
+#include <cmath>
+
 namespace graphicsdb {
 
 struct NearestHit {
     bool found = false;
-    double distance = 0.0;
+    // Distances are compared squared; the root is taken once, when the entry is made.
+    double distanceSquared = 0.0;
     Vec3 window;
 
+    double distance() const { return std::sqrt(distanceSquared); }
+
     // Keeps the offered point when it is nearer, or as near and in front.
-    void offer(double candidateDistance, const Vec3 &candidate)
+    void offer(double candidateSquared, const Vec3 &candidate)
     {
-        if (!found || candidateDistance < distance || (candidateDistance == distance && candidate.z < window.z)) {
+        if (!found || candidateSquared < distanceSquared ||
+            (candidateSquared == distanceSquared && candidate.z < window.z)) {
             found = true;
-            distance = candidateDistance;
+            distanceSquared = candidateSquared;
             window = candidate;
         }
     }

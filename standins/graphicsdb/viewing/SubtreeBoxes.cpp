@@ -16,6 +16,7 @@ public:
     bool dirty = true;
     Box3 subtree;
     Box3 placed;
+    std::vector<SubtreeBoxes::Child> children;
 };
 
 SegmentBoxCache *existingCache(Segment &segment)
@@ -67,22 +68,35 @@ const Box3 &SubtreeBoxes::subtree(Segment &segment)
     if (!cache.dirty) {
         return cache.subtree;
     }
+    std::vector<Child> children;
     Box3 box;
     for (Object *o = segment.items().first(); o != nullptr; o = o->next()) {
         if (o->isGeometry()) {
-            box.extend(item(static_cast<Geometry &>(*o)));
+            children.push_back({o, nullptr, item(static_cast<Geometry &>(*o))});
         } else if (o->kind() == Kind::Segment) {
-            box.extend(placed(static_cast<Segment &>(*o)));
+            auto &child = static_cast<Segment &>(*o);
+            children.push_back({o, &child, placed(child)});
         } else if (o->kind() == Kind::Include) {
-            box.extend(placed(static_cast<Include &>(*o).target()));
+            Segment &target = static_cast<Include &>(*o).target();
+            children.push_back({o, &target, placed(target)});
+        } else {
+            continue;
         }
+        box.extend(children.back().box);
     }
+    cache.children = std::move(children);
     const AttributeSet *own = segment.attributes();
     cache.subtree = box;
     cache.placed = own != nullptr && own->matrix ? box.transformed(Matrix4::fromFloats(own->matrix->data())) : box;
     cache.dirty = false;
     ++builds_;
     return cache.subtree;
+}
+
+const std::vector<SubtreeBoxes::Child> &SubtreeBoxes::children(Segment &segment)
+{
+    subtree(segment);
+    return existingCache(segment)->children;
 }
 
 const Box3 &SubtreeBoxes::placed(Segment &segment)

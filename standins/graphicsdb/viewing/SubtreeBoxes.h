@@ -9,6 +9,8 @@
 #include "core/ChangeListener.h"
 #include "graphicsdb/viewing/Box3.h"
 
+#include <vector>
+
 namespace graphicsdb {
 
 class Database;
@@ -17,6 +19,14 @@ class Segment;
 
 class SubtreeBoxes : public ChangeListener {
 public:
+    // A drawn item of a segment with its box in the segment's object coordinates: geometry with its own
+    // box, a subsegment or an include (drawing target) with the target's placed box. Styles are left out.
+    struct Child {
+        Object *item;
+        Segment *drawn; // the subsegment or the include's target; null for geometry
+        Box3 box;
+    };
+
     explicit SubtreeBoxes(Database &database);
     ~SubtreeBoxes() override;
     SubtreeBoxes(const SubtreeBoxes &) = delete;
@@ -26,6 +36,9 @@ public:
     const Box3 &subtree(Segment &segment);
     // The subtree box placed by the segment's own matrix: the box in its owner's (or includer's) frame.
     const Box3 &placed(Segment &segment);
+    // The segment's drawn items in item order, kept beside its box so that a walk tests them without
+    // visiting each one; valid until the next change of the tree.
+    const std::vector<Child> &children(Segment &segment);
     // One item's object-space box.
     static const Box3 &item(Geometry &geometry);
 

@@ -189,7 +189,7 @@ TEST_F(AreaHitTestTest, PointsHitInsideAndOnTheEdges)
 TEST_F(AreaHitTestTest, SegmentCrossingTheAreaHitsAtItsNearestPoint)
 {
     ASSERT_TRUE(test.testSegment({-1, 0.05, 0}, {1, 0.05, 1}, best));
-    EXPECT_NEAR(best.distance, 0.05, kTolerance);
+    EXPECT_NEAR(best.distance(), 0.05, kTolerance);
     ExpectNear(best.window, {0, 0.05, 0.5});
     EXPECT_FALSE(test.testSegment({-1, 0.5, 0}, {1, 0.2, 0}, best));
 }
@@ -198,7 +198,7 @@ TEST_F(AreaHitTestTest, FaceHoldingTheCentreHitsAtTheCentreWithInterpolatedDepth
 {
     const Vec3 triangle[] = {{-1, -1, 0}, {1, -1, 0}, {0, 1, 1}};
     ASSERT_TRUE(test.testFace(triangle, 3, best));
-    EXPECT_EQ(best.distance, 0.0);
+    EXPECT_EQ(best.distance(), 0.0);
     ExpectNear(best.window, {0, 0, 0.5});
 }
 
@@ -206,7 +206,7 @@ TEST_F(AreaHitTestTest, FaceTouchingTheAreaByAnEdgeHitsOnItsOutline)
 {
     const Vec3 triangle[] = {{0.05, -1, 0}, {1, -1, 0}, {0.05, 1, 0}};
     ASSERT_TRUE(test.testFace(triangle, 3, best));
-    EXPECT_GT(best.distance, 0.0);
+    EXPECT_GT(best.distance(), 0.0);
     const Vec3 far[] = {{0.5, -1, 0}, {1, -1, 0}, {1, 1, 0}};
     NearestHit none;
     EXPECT_FALSE(test.testFace(far, 3, none));
