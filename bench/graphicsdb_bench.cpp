@@ -159,18 +159,21 @@ void BM_OpenByKeyAndClose(benchmark::State &state)
     sizeCounters(state);
 }
 
+// range(1) keys drawn from the whole tree: 4096 scattered keys feel the memory hierarchy of a larger
+// tree; 64 keys stay in cache and show the cost of the lookup itself.
 void BM_ResolveNativeKey(benchmark::State &state)
 {
     ensureTree(state.range(0));
+    const std::size_t count = static_cast<std::size_t>(state.range(1));
     Walk walk;
     std::vector<HC_KEY> keys;
-    for (std::size_t i = 0; i < 4096; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const auto &leaves = tree.leaves[walk.next(tree.leaves.size())];
         keys.push_back(leaves[walk.next(leaves.size())]);
     }
     std::size_t i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(HC_Show_Original_Key(keys[i++ & 4095]));
+        benchmark::DoNotOptimize(HC_Show_Original_Key(keys[i++ & (count - 1)]));
     sizeCounters(state);
 }
 
@@ -256,7 +259,7 @@ constexpr long long kLarge = 100000;
 
 BENCHMARK(BM_OpenChildByName)->Arg(kSmall)->Arg(kLarge);
 BENCHMARK(BM_OpenByKeyAndClose)->Arg(kSmall)->Arg(kLarge);
-BENCHMARK(BM_ResolveNativeKey)->Arg(kSmall)->Arg(kLarge);
+BENCHMARK(BM_ResolveNativeKey)->Args({kSmall, 64})->Args({kLarge, 64})->Args({kSmall, 4096})->Args({kLarge, 4096});
 BENCHMARK(BM_ResolveLocalKey)->Arg(kSmall)->Arg(kLarge);
 BENCHMARK(BM_RenumberLocal)->Arg(kSmall)->Arg(kLarge);
 BENCHMARK(BM_ContentsSearch)->Arg(kSmall)->Arg(kLarge);
