@@ -1,7 +1,5 @@
 #include "graphicsdb/selection/AreaSelector.h"
 
-#include "core/Database.h"
-#include "core/Include.h"
 #include "core/Marker.h"
 #include "core/PointGeometry.h"
 #include "core/Segment.h"
@@ -9,26 +7,11 @@
 #include "core/Text.h"
 #include "graphicsdb/selection/GeometryCache.h"
 
-#include <algorithm>
-
 namespace graphicsdb {
-namespace {
-
-Matrix4 toMatrix(const MatrixD &m)
-{
-    return Matrix4::fromDoubles(m.data());
-}
-
-bool leafOn(const NetState &state, int leaf)
-{
-    return state.leafVisible(leaf);
-}
-
-} // namespace
 
 AreaSelector::AreaSelector(Database &database, SubtreeBoxes &boxes, const Camera &camera, const WindowRect &area)
-    : camera_(camera), worldToWindow_(camera.worldToWindow()), area_(area), hits_(area), database_(database),
-      boxes_(boxes), perspective_(camera.projection() == Projection::Perspective), minimumW_(camera.minimumW())
+    : worldToWindow_(camera.worldToWindow()), area_(area), hits_(area),
+      perspective_(camera.projection() == Projection::Perspective), minimumW_(camera.minimumW()), walk_(database, boxes)
 {
     // The camera's matrix is always invertible: its basis is orthonormal and its scales positive.
     worldToWindow_.inverse(windowToWorld_);
@@ -38,55 +21,33 @@ std::vector<SelectionEntry> AreaSelector::select(Segment &start)
 {
     entries_.clear();
     order_ = 0;
-    // Attributes and matrices start from the start segment's ownership chain.
-    std::vector<Segment *> chain;
-    for (Segment *s = &start; s != nullptr; s = s->owner()) {
-        chain.push_back(s);
-    }
-    const NetState state = database_.ownershipState(start);
     ancestorKeys_.clear();
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        ancestorKeys_.push_back(chain[i]->publicKey());
+    for (const Segment *s = start.owner(); s != nullptr; s = s->owner()) {
+        ancestorKeys_.push_back(s->publicKey());
     }
-    pathKeys_.assign(1, start.publicKey());
-    const Matrix4 objectToWindow = toMatrix(state.net) * worldToWindow_;
-    if (AreaFrustum(area_, objectToWindow, minimumW_, perspective_).mayOverlap(boxes_.subtree(start))) {
-        walk(start, state, 0);
-    }
+    walk_.walk(start, *this);
     return std::move(entries_);
 }
 
-void AreaSelector::walk(Segment &segment, const NetState &state, int depth)
+void AreaSelector::enterSegment(const Segment &, const NetState &state)
 {
-    const Matrix4 objectToWindow = toMatrix(state.net) * worldToWindow_;
-    const AreaFrustum frustum(area_, objectToWindow, minimumW_, perspective_);
-    for (const SubtreeBoxes::Child &child : boxes_.children(segment)) {
-        Object &o = *child.item;
-        if (child.drawn == nullptr) {
-            if (frustum.mayOverlap(child.box)) {
-                testItem(static_cast<Geometry &>(o), state, objectToWindow);
-            }
-            ++order_;
-            continue;
-        }
-        if (depth + 1 >= kMaxLevels || !frustum.mayOverlap(child.box)) {
-            continue;
-        }
-        NetState inner = state;
-        inner.enter(*child.drawn, database_.merged(*child.drawn));
-        const std::size_t mark = pathKeys_.size();
-        if (o.kind() == Kind::Include) {
-            pathKeys_.push_back(o.publicKey());
-        }
-        pathKeys_.push_back(child.drawn->publicKey());
-        walk(*child.drawn, inner, depth + 1);
-        pathKeys_.resize(mark);
-    }
+    const Matrix4 objectToWindow = Matrix4::fromDoubles(state.net.data()) * worldToWindow_;
+    levels_.push_back(Level{objectToWindow, AreaFrustum(area_, objectToWindow, minimumW_, perspective_)});
 }
 
-bool AreaSelector::project(const Matrix4 &objectToWindow, const float *point, Vec3 &window) const
+void AreaSelector::leaveSegment(const Segment &)
 {
-    const Vec4 h = objectToWindow.apply({point[0], point[1], point[2]});
+    levels_.pop_back();
+}
+
+bool AreaSelector::accepts(const Box3 &box)
+{
+    return levels_.back().frustum.mayOverlap(box);
+}
+
+bool AreaSelector::project(const float *point, Vec3 &window) const
+{
+    const Vec4 h = levels_.back().objectToWindow.apply({point[0], point[1], point[2]});
     if (perspective_ && !(h.w > minimumW_)) {
         return false;
     }
@@ -94,46 +55,51 @@ bool AreaSelector::project(const Matrix4 &objectToWindow, const float *point, Ve
     return true;
 }
 
-void AreaSelector::testItem(Geometry &item, const NetState &state, const Matrix4 &objectToWindow)
+void AreaSelector::geometry(Geometry &item, const NetState &state)
 {
     NearestHit best;
     bool hit = false;
     switch (item.kind()) {
     case Kind::Shell:
-        hit = testShell(item, state, objectToWindow, best);
+        hit = testShell(item, state, best);
         break;
     case Kind::Polyline:
     case Kind::Polygon:
-        hit = testPoints(item, state, objectToWindow, best);
+        hit = testPoints(item, state, best);
         break;
     case Kind::Marker:
-    case Kind::Text: {
-        const int leaf = item.kind() == Kind::Marker ? kLeafMarkersOnly : kLeafText;
-        if (!leafOn(state, leaf)) {
-            return;
-        }
-        const std::array<double, 3> &p = item.kind() == Kind::Marker ? static_cast<const Marker &>(item).position()
-                                                                     : static_cast<const Text &>(item).anchor();
-        const Vec4 h = objectToWindow.apply({p[0], p[1], p[2]});
-        if (perspective_ && !(h.w > minimumW_)) {
-            return;
-        }
-        hit = hits_.testPoint(h.projected(), best);
+    case Kind::Text:
+        hit = testAnchor(item, state, best);
         break;
-    }
     default:
         break;
     }
     if (hit) {
         addEntry(item, best);
     }
+    ++order_;
 }
 
-bool AreaSelector::testShell(Geometry &item, const NetState &state, const Matrix4 &objectToWindow, NearestHit &best)
+bool AreaSelector::testAnchor(Geometry &item, const NetState &state, NearestHit &best)
 {
-    const bool faces = leafOn(state, kLeafFaces);
-    const bool edges = leafOn(state, kLeafEdges);
-    const bool vertices = leafOn(state, kLeafVertices);
+    const bool marker = item.kind() == Kind::Marker;
+    if (!state.leafVisible(marker ? kLeafMarkersOnly : kLeafText)) {
+        return false;
+    }
+    const std::array<double, 3> &p =
+        marker ? static_cast<const Marker &>(item).position() : static_cast<const Text &>(item).anchor();
+    const Vec4 h = levels_.back().objectToWindow.apply({p[0], p[1], p[2]});
+    if (perspective_ && !(h.w > minimumW_)) {
+        return false;
+    }
+    return hits_.testPoint(h.projected(), best);
+}
+
+bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &best)
+{
+    const bool faces = state.leafVisible(kLeafFaces);
+    const bool edges = state.leafVisible(kLeafEdges);
+    const bool vertices = state.leafVisible(kLeafVertices);
     if (!faces && !edges && !vertices) {
         return false;
     }
@@ -141,13 +107,11 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, const Matrix
     const float *points = shell.points().data();
     const int *faceList = shell.faceList().data();
     const ShellBvh *bvh = GeometryCache::of(item).bvh(item);
-    const AreaFrustum frustum(area_, objectToWindow, minimumW_, perspective_);
     bool hit = false;
-    bvh->query(frustum, [&](ShellBvh::Primitive primitive) {
+    bvh->query(levels_.back().frustum, [&](ShellBvh::Primitive primitive) {
         if (!ShellBvh::isFace(primitive)) {
             Vec3 window;
-            if (vertices &&
-                project(objectToWindow, points + 3 * static_cast<std::size_t>(ShellBvh::pointOf(primitive)), window)) {
+            if (vertices && project(points + 3 * static_cast<std::size_t>(ShellBvh::pointOf(primitive)), window)) {
                 hit = hits_.testPoint(window, best) || hit;
             }
             return;
@@ -157,8 +121,7 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, const Matrix
         for (int k = 0; k < count; ++k) {
             const int index = faceList[primitive + 1 + k];
             // A face with a vertex too near a perspective camera is not drawn, so not selected.
-            if (!project(objectToWindow, points + 3 * static_cast<std::size_t>(index),
-                         scratch_[static_cast<std::size_t>(k)])) {
+            if (!project(points + 3 * static_cast<std::size_t>(index), scratch_[static_cast<std::size_t>(k)])) {
                 return;
             }
         }
@@ -180,11 +143,11 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, const Matrix
     return hit;
 }
 
-bool AreaSelector::testPoints(Geometry &item, const NetState &state, const Matrix4 &objectToWindow, NearestHit &best)
+bool AreaSelector::testPoints(Geometry &item, const NetState &state, NearestHit &best)
 {
     const bool polygon = item.kind() == Kind::Polygon;
-    const bool body = leafOn(state, polygon ? kLeafPolygons : kLeafLines);
-    const bool vertices = leafOn(state, kLeafVertices);
+    const bool body = state.leafVisible(polygon ? kLeafPolygons : kLeafLines);
+    const bool vertices = state.leafVisible(kLeafVertices);
     if (!body && !vertices) {
         return false;
     }
@@ -192,7 +155,7 @@ bool AreaSelector::testPoints(Geometry &item, const NetState &state, const Matri
     const std::size_t n = points.size() / 3;
     scratch_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!project(objectToWindow, &points[3 * i], scratch_[i])) {
+        if (!project(&points[3 * i], scratch_[i])) {
             return false;
         }
     }
@@ -211,10 +174,16 @@ bool AreaSelector::testPoints(Geometry &item, const NetState &state, const Matri
 
 void AreaSelector::addEntry(Geometry &item, const NearestHit &best)
 {
+    const std::vector<DrawnLevel> &path = walk_.path();
     SelectionEntry entry;
-    entry.keys.reserve(1 + pathKeys_.size() + ancestorKeys_.size());
+    entry.keys.reserve(1 + 2 * path.size() + ancestorKeys_.size());
     entry.keys.push_back(item.publicKey());
-    entry.keys.insert(entry.keys.end(), pathKeys_.rbegin(), pathKeys_.rend());
+    for (auto level = path.rbegin(); level != path.rend(); ++level) {
+        entry.keys.push_back(level->segment->publicKey());
+        if (level->include != nullptr) {
+            entry.keys.push_back(level->include->publicKey());
+        }
+    }
     entry.keys.insert(entry.keys.end(), ancestorKeys_.begin(), ancestorKeys_.end());
     entry.owner = item.owner() != nullptr ? item.owner()->nativeKey() : -1;
     const Vec3 world = windowToWorld_.transformPoint(best.window);

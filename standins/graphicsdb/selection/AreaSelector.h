@@ -1,17 +1,15 @@
-// Selection by area: walks what is drawn below a start segment (depth first, in item order, into
-// subsegments and include targets, never into styles), keeps only parts whose visibility leaf is on along
+// Selection by area, as a visitor of the drawn walk: keeps only parts whose visibility leaf is on along
 // the drawn path, tests them against the area in window x and y after every modelling matrix and the
 // camera, and makes one entry per hit (drawn path, item). Subtrees are culled by their cached boxes and
 // shells are searched through their hierarchies, so a small area never tests every triangle.
 #pragma once
 
-#include "core/NetState.h"
 #include "graphicsdb/selection/SelectionEntry.h"
 #include "graphicsdb/viewing/AreaFrustum.h"
 #include "graphicsdb/viewing/AreaHitTest.h"
 #include "graphicsdb/viewing/Camera.h"
+#include "graphicsdb/viewing/DrawnWalk.h"
 #include "graphicsdb/viewing/Matrix4.h"
-#include "graphicsdb/viewing/SubtreeBoxes.h"
 #include "graphicsdb/viewing/WindowRect.h"
 
 #include <vector>
@@ -21,11 +19,10 @@ namespace graphicsdb {
 class Database;
 class Geometry;
 class Segment;
+class SubtreeBoxes;
 
-class AreaSelector {
+class AreaSelector : private DrawnVisitor {
 public:
-    static constexpr int kMaxLevels = 256;
-
     // camera: the view of the display segment.
     AreaSelector(Database &database, SubtreeBoxes &boxes, const Camera &camera, const WindowRect &area);
 
@@ -33,24 +30,31 @@ public:
     std::vector<SelectionEntry> select(Segment &start);
 
 private:
-    void walk(Segment &segment, const NetState &state, int depth);
-    void testItem(Geometry &item, const NetState &state, const Matrix4 &objectToWindow);
-    bool testShell(Geometry &item, const NetState &state, const Matrix4 &objectToWindow, NearestHit &best);
-    bool testPoints(Geometry &item, const NetState &state, const Matrix4 &objectToWindow, NearestHit &best);
-    bool project(const Matrix4 &objectToWindow, const float *point, Vec3 &window) const;
+    // Per entered segment: its object-to-window matrix and the area's frustum in its coordinates.
+    struct Level {
+        Matrix4 objectToWindow;
+        AreaFrustum frustum;
+    };
+
+    void enterSegment(const Segment &segment, const NetState &state) override;
+    void leaveSegment(const Segment &segment) override;
+    bool accepts(const Box3 &box) override;
+    void geometry(Geometry &item, const NetState &state) override;
+
+    bool testShell(Geometry &item, const NetState &state, NearestHit &best);
+    bool testPoints(Geometry &item, const NetState &state, NearestHit &best);
+    bool testAnchor(Geometry &item, const NetState &state, NearestHit &best);
+    bool project(const float *point, Vec3 &window) const;
     void addEntry(Geometry &item, const NearestHit &best);
 
-    Camera camera_;
     Matrix4 worldToWindow_;
     Matrix4 windowToWorld_;
     WindowRect area_;
     AreaHitTest hits_;
-    Database &database_;
-    SubtreeBoxes &boxes_;
     bool perspective_;
     double minimumW_;
-    // The drawn path outward is built from this stack of keys, innermost last.
-    std::vector<HC_KEY> pathKeys_;
+    DrawnWalk walk_;
+    std::vector<Level> levels_;
     std::vector<HC_KEY> ancestorKeys_;
     std::vector<SelectionEntry> entries_;
     std::size_t order_ = 0;

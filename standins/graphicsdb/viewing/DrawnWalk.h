@@ -1,0 +1,60 @@
+// Walks what is drawn below a start segment: depth first in item order, into subsegments and include
+// targets (never into styles), to at most kMaxLevels levels, carrying the effective settings of the
+// drawn path (colours, visibility with locks, the other attributes and the net matrix) and handing every
+// geometry item to a visitor. Settings and matrices start from the start segment's ownership chain.
+// The visitor can cull: it sees each child's cached box before the walk goes into it.
+#pragma once
+
+#include "core/NetState.h"
+#include "graphicsdb/viewing/Box3.h"
+
+#include <vector>
+
+namespace graphicsdb {
+
+class Database;
+class Geometry;
+class Object;
+class Segment;
+class SubtreeBoxes;
+
+// One level of the drawn path: the segment drawn there and, when it was entered through an include,
+// that include.
+struct DrawnLevel {
+    Segment *segment;
+    Object *include;
+};
+
+class DrawnVisitor {
+public:
+    virtual ~DrawnVisitor() = default;
+    // A segment is entered (state: after its own settings), and left again; the start segment included.
+    virtual void enterSegment(const Segment &, const NetState &) {}
+    virtual void leaveSegment(const Segment &) {}
+    // Whether something bounded by box, in the innermost entered segment's object coordinates, can
+    // matter: a child segment, an include's target or an item is skipped when this is false. The start
+    // segment's whole subtree is asked for first.
+    virtual bool accepts(const Box3 &) { return true; }
+    // An item of the innermost entered segment, drawn with state.
+    virtual void geometry(Geometry &item, const NetState &state) = 0;
+};
+
+class DrawnWalk {
+public:
+    static constexpr int kMaxLevels = 256;
+
+    DrawnWalk(Database &database, SubtreeBoxes &boxes) : database_(database), boxes_(boxes) {}
+
+    void walk(Segment &start, DrawnVisitor &visitor);
+    // The drawn path down to the innermost entered segment, start first (valid during the walk).
+    const std::vector<DrawnLevel> &path() const { return path_; }
+
+private:
+    void walkSegment(Segment &segment, const NetState &state, DrawnVisitor &visitor);
+
+    Database &database_;
+    SubtreeBoxes &boxes_;
+    std::vector<DrawnLevel> path_;
+};
+
+} // namespace graphicsdb
