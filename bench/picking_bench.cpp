@@ -18,6 +18,7 @@
 #include "graphicsdb/viewing/WindowSize.h"
 #include "hoops/hc.h"
 #include "kavlocore/RenderId.h"
+#include "kavlocore/VizBox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -340,6 +341,39 @@ void AdapterPickVisual(benchmark::State &state, const Workload *w)
     state.counters["hit_fraction"] = static_cast<double>(hits) / static_cast<double>(picks);
 }
 
+// The workload's 1,000 leaf boxes through the adapter's GetBox, with the workload's sanity sum.
+void LeafBoxes(benchmark::State &state, const Workload *w)
+{
+    scene(*w);
+    KavloHoops::View3DAdapterHoops adapter;
+    adapter.GetSegmentManager()->SetPicture(kPicture);
+    const int leaves = w->groups * w->leavesPerGroup;
+    double sanity = 0;
+    long long failures = 0;
+    for (auto _ : state) {
+        sanity = 0;
+        for (int k = 0; k < kPickCount; ++k) {
+            const int i = static_cast<int>((static_cast<long long>(k) * 7919) % leaves);
+            const int g = i / w->leavesPerGroup;
+            const KavloCore::RenderId path(
+                {1, 1000ull + static_cast<unsigned long long>(g), 100000ull + static_cast<unsigned long long>(i)},
+                KavloCore::RenderId::OriginDefault);
+            KavloCore::VizBox box;
+            if (!adapter.GetBox(path, box)) {
+                ++failures;
+                continue;
+            }
+            const double *lo = box.GetMin();
+            const double *hi = box.GetMax();
+            sanity += (k % 13 + 1) * (lo[0] + 2 * lo[1] + 3 * lo[2] + 5 * hi[0] + 7 * hi[1] + 11 * hi[2]);
+        }
+    }
+    state.counters["sanity"] = sanity;
+    state.counters["failures"] = static_cast<double>(failures);
+    state.counters["us_per_box"] =
+        benchmark::Counter(kPickCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Building the scene, then the first pick after it (boxes and shell hierarchies built on demand).
 void BuildThenFirstPick(benchmark::State &state, const Workload *w)
 {
@@ -362,6 +396,8 @@ BENCHMARK_CAPTURE(PickVersusBruteForce, large, &kLarge)->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(AreaPick, small, &kSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AreaPick, large, &kLarge)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(AdapterPickVisual, large, &kLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LeafBoxes, small, &kSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LeafBoxes, large, &kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildThenFirstPick, large, &kLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
