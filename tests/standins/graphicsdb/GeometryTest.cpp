@@ -65,6 +65,31 @@ const ShellCase kShellCases[] = {
 INSTANTIATE_TEST_SUITE_P(FaceLists, ShellInserts, ::testing::ValuesIn(kShellCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(Geometry, ShellMemoryStaysCloseToItsRawBytes)
+{
+    // A 40 x 40 quad grid split into triangles: 3200 triangles on 1681 points.
+    std::vector<float> points;
+    std::vector<int> faces;
+    for (int y = 0; y <= 40; ++y)
+        for (int x = 0; x <= 40; ++x)
+            points.insert(points.end(), {static_cast<float>(x), static_cast<float>(y), 0.0f});
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int a = y * 41 + x;
+            faces.insert(faces.end(), {3, a, a + 1, a + 42, 3, a, a + 42, a + 41});
+        }
+    HC_Open_Segment("/s");
+    ASSERT_LT(HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), static_cast<int>(faces.size()),
+                              faces.data()),
+              -1);
+    HC_Close_Segment();
+    GraphicsDb_Stats stats{};
+    GraphicsDb_Statistics(&stats);
+    EXPECT_EQ(stats.shell_triangles, 3200);
+    EXPECT_EQ(stats.bytes_shell_raw, 12LL * 1681 + 4LL * 12800);
+    EXPECT_LE(static_cast<double>(stats.bytes_shell_stored), 1.5 * static_cast<double>(stats.bytes_shell_raw));
+}
+
 TEST_F(Geometry, NegativeFaceListLengthIsRefused)
 {
     HC_Open_Segment("/s");

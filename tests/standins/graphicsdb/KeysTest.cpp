@@ -51,6 +51,24 @@ TEST_F(Keys, GlobalKeysResolveEverywhere)
     EXPECT_EQ(object(a).renumbered_key, 78);
 }
 
+TEST_F(Keys, DeletionFreesRenumberedKeys)
+{
+    const HC_KEY a = HC_Create_Segment("/a");
+    HC_Renumber_Key(a, 50, "global");
+    HC_Open_Segment("/b");
+    const HC_KEY shell = triangle();
+    HC_Renumber_Key(shell, 7, "local");
+    HC_Delete_By_Key(7);
+    HC_Close_Segment();
+    HC_Delete_By_Key(50);
+    EXPECT_EQ(GraphicsDb_Error_Count(), 0);
+    for (HC_KEY gone : {a, shell, HC_KEY(50)})
+        EXPECT_EQ(keyStatus(gone), "invalid");
+    const HC_KEY c = HC_Create_Segment("/c");
+    EXPECT_EQ(HC_Renumber_Key(c, 50, "global"), 50);
+    EXPECT_EQ(HC_Show_Original_Key(50), c);
+}
+
 TEST_F(Keys, RenumberRefusals)
 {
     HC_Open_Segment("/owner");
