@@ -142,18 +142,20 @@ void BM_OpenChildByName(benchmark::State &state)
     sizeCounters(state);
 }
 
+// range(1) keys, as for BM_ResolveNativeKey.
 void BM_OpenByKeyAndClose(benchmark::State &state)
 {
     ensureTree(state.range(0));
+    const std::size_t count = static_cast<std::size_t>(state.range(1));
     Walk walk;
     std::vector<HC_KEY> keys;
-    for (std::size_t i = 0; i < 4096; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const auto &leaves = tree.leaves[walk.next(tree.leaves.size())];
         keys.push_back(leaves[walk.next(leaves.size())]);
     }
     std::size_t i = 0;
     for (auto _ : state) {
-        HC_Open_Segment_By_Key(keys[i++ & 4095]);
+        HC_Open_Segment_By_Key(keys[i++ & (count - 1)]);
         HC_Close_Segment();
     }
     sizeCounters(state);
@@ -258,7 +260,7 @@ constexpr long long kSmall = 10000;
 constexpr long long kLarge = 100000;
 
 BENCHMARK(BM_OpenChildByName)->Arg(kSmall)->Arg(kLarge);
-BENCHMARK(BM_OpenByKeyAndClose)->Arg(kSmall)->Arg(kLarge);
+BENCHMARK(BM_OpenByKeyAndClose)->Args({kSmall, 64})->Args({kLarge, 64})->Args({kSmall, 4096})->Args({kLarge, 4096});
 BENCHMARK(BM_ResolveNativeKey)->Args({kSmall, 64})->Args({kLarge, 64})->Args({kSmall, 4096})->Args({kLarge, 4096});
 BENCHMARK(BM_ResolveLocalKey)->Arg(kSmall)->Arg(kLarge);
 BENCHMARK(BM_RenumberLocal)->Arg(kSmall)->Arg(kLarge);
