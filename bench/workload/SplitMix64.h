@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace KavloBench {
+
+// The workload's pseudo-random generator: each call advances the state by the golden-ratio step and
+// mixes it, so the same seed gives the same pick pixels on every machine.
+class SplitMix64 {
+public:
+    explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t Next()
+    {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+} // namespace KavloBench

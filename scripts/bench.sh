@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the stack benchmarks in Release, runs them on both workload sizes and writes
+# docs/performance.md: scripts/bench.sh [extra stack_bench arguments]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+build=${KAVLO_BENCH_BUILD_DIR:-build-bench}
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKAVLO_WERROR=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target stack_bench
+
+mkdir -p docs
+json="$build/stack_bench.json"
+status=0
+"$build/bin/stack_bench" --benchmark_out="$json" --benchmark_out_format=json "$@" || status=$?
+python3 scripts/bench_report.py "$json" docs/performance.md
+echo "wrote docs/performance.md"
+exit "$status"
