@@ -67,6 +67,13 @@ HC_API int  GraphicsDb_Last_Error(GraphicsDb_Error *out);
 HC_API long long GraphicsDb_Error_Count(void);
 HC_API void GraphicsDb_Clear_Errors(void);
 
+/* Draws what lies below the segment through its view (the window and camera in force there) into rgba:
+ * width_px x height_px pixels, four bytes each (red, green, blue, 255), row by row from the top. The size
+ * must be the window's. background is red, green, blue from 0 to 1; null means white. Pixel (x, y) shows
+ * what a pick at "local pixels" (x, y) finds. Returns 1, or 0 with nothing written. */
+HC_API int  GraphicsDb_Render(const char *segment, const double background[3], unsigned char *rgba, int width_px,
+                              int height_px);
+
 /* Short name of a code ("E_INVALID_KEY", "W_CLAMPED", "OK"); "?" for an unknown code. */
 HC_API const char *GraphicsDb_Code_Name(int code);
 

@@ -1,0 +1,34 @@
+// The light of a lit scene: one directional light shining from the camera along its view, with some
+// ambient light, on both sides of every face. Normals are given in an item's object space and carried to
+// world space by the inverse transpose of its net matrix.
+#pragma once
+
+#include "core/AttributeTypes.h"
+#include "graphicsdb/viewing/Camera.h"
+#include "graphicsdb/viewing/ViewingExport.h"
+
+namespace graphicsdb {
+
+class GRAPHICSDB_VIEWING_API Headlight {
+public:
+    static constexpr double kAmbient = 0.3;
+
+    // net: object to world, row vectors (translation ignored).
+    Headlight(const MatrixD &net, const Camera &camera);
+
+    // The brightness (kAmbient .. 1) of a face with this object-space normal; a zero normal gets the
+    // ambient light only.
+    float intensity(double nx, double ny, double nz) const;
+
+    static Rgb shade(const Rgb &color, float intensity)
+    {
+        return Rgb{color.r * intensity, color.g * intensity, color.b * intensity};
+    }
+
+private:
+    // n_world[j] = sum_i n[i] * normal_[i][j].
+    double normal_[3][3];
+    Vec3 toLight_;
+};
+
+} // namespace graphicsdb

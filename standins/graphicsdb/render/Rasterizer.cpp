@@ -1,0 +1,254 @@
+#include "graphicsdb/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace graphicsdb {
+namespace {
+
+// The pixel range [first, last] of positions between low and high, clipped to 0 .. size - 1; empty
+// (first > last) when nothing lies inside. Safe for values far outside the int range.
+void pixelRange(double low, double high, int size, int &first, int &last)
+{
+    const double lo = std::max(0.0, std::ceil(low));
+    const double hi = std::min(static_cast<double>(size - 1), std::floor(high));
+    if (!(lo <= hi)) {
+        first = 1;
+        last = 0;
+        return;
+    }
+    first = static_cast<int>(lo);
+    last = static_cast<int>(hi);
+}
+
+Rgb mix(const Rgb &a, const Rgb &b, const Rgb &c, double la, double lb, double lc)
+{
+    return Rgb{static_cast<float>(a.r * la + b.r * lb + c.r * lc), static_cast<float>(a.g * la + b.g * lb + c.g * lc),
+               static_cast<float>(a.b * la + b.b * lb + c.b * lc)};
+}
+
+Rgb lerp(const Rgb &a, const Rgb &b, double t)
+{
+    return Rgb{static_cast<float>(a.r + (b.r - a.r) * t), static_cast<float>(a.g + (b.g - a.g) * t),
+               static_cast<float>(a.b + (b.b - a.b) * t)};
+}
+
+int nearestPixel(double v)
+{
+    // Callers pass values already within the target (plus a small margin).
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+} // namespace
+
+void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0, const Paint &paint)
+{
+    double area = (b0.x - a.x) * (c0.y - a.y) - (c0.x - a.x) * (b0.y - a.y);
+    if (!(std::fabs(area) > 0.0) || !std::isfinite(area)) {
+        return;
+    }
+    // Wind the triangle so that its inside has positive edge functions.
+    const ScreenVertex &b = area > 0.0 ? b0 : c0;
+    const ScreenVertex &c = area > 0.0 ? c0 : b0;
+    area = std::fabs(area);
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+    pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), target_.width(), x0, x1);
+    pixelRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), target_.height(), y0, y1);
+    if (x0 > x1 || y0 > y1) {
+        return;
+    }
+    const bool flatColor = a.color == b.color && b.color == c.color;
+    const double inverseArea = 1.0 / area;
+    // Edge functions at the first pixel of each row, and their steps along x and y.
+    const double stepXab = -(b.y - a.y), stepYab = b.x - a.x;
+    const double stepXbc = -(c.y - b.y), stepYbc = c.x - b.x;
+    const double stepXca = -(a.y - c.y), stepYca = a.x - c.x;
+    double rowAb = (b.x - a.x) * (y0 - a.y) - (b.y - a.y) * (x0 - a.x);
+    double rowBc = (c.x - b.x) * (y0 - b.y) - (c.y - b.y) * (x0 - b.x);
+    double rowCa = (a.x - c.x) * (y0 - c.y) - (a.y - c.y) * (x0 - c.x);
+    for (int y = y0; y <= y1; ++y) {
+        double eAb = rowAb;
+        double eBc = rowBc;
+        double eCa = rowCa;
+        for (int x = x0; x <= x1; ++x) {
+            if (eAb >= 0.0 && eBc >= 0.0 && eCa >= 0.0) {
+                const double la = eBc * inverseArea;
+                const double lb = eCa * inverseArea;
+                const double lc = eAb * inverseArea;
+                const float z = static_cast<float>(a.z * la + b.z * lb + c.z * lc);
+                target_.plot(x, y, z, flatColor ? a.color : mix(a.color, b.color, c.color, la, lb, lc), paint);
+            }
+            eAb += stepXab;
+            eBc += stepXbc;
+            eCa += stepXca;
+        }
+        rowAb += stepYab;
+        rowBc += stepYbc;
+        rowCa += stepYca;
+    }
+}
+
+void Rasterizer::polygon(const ScreenVertex *points, int count, const Rgb &color, const Paint &paint)
+{
+    if (count < 3) {
+        return;
+    }
+    // The outline's plane by Newell's method: z = z0 - (nx (x - x0) + ny (y - y0)) / nz.
+    double nx = 0.0;
+    double ny = 0.0;
+    double nz = 0.0;
+    double minY = points[0].y;
+    double maxY = points[0].y;
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+        const ScreenVertex &p = points[j];
+        const ScreenVertex &q = points[i];
+        nx += (p.y - q.y) * (p.z + q.z);
+        ny += (p.z - q.z) * (p.x + q.x);
+        nz += (p.x - q.x) * (p.y + q.y);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    if (!(std::fabs(nz) > 0.0) || !std::isfinite(nz)) {
+        return;
+    }
+    const ScreenVertex &origin = points[0];
+    int y0 = 0;
+    int y1 = 0;
+    pixelRange(minY, maxY, target_.height(), y0, y1);
+    std::vector<double> crossings;
+    for (int y = y0; y <= y1; ++y) {
+        crossings.clear();
+        for (int i = 0, j = count - 1; i < count; j = i++) {
+            const ScreenVertex &p = points[i];
+            const ScreenVertex &q = points[j];
+            // The same half-open rule as the pick's even-odd test.
+            if ((p.y > y) != (q.y > y)) {
+                crossings.push_back(p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            int x0 = 0;
+            int x1 = 0;
+            // Pixels x with crossing[k] <= x < crossing[k + 1].
+            pixelRange(crossings[k], std::nextafter(crossings[k + 1], crossings[k]), target_.width(), x0, x1);
+            for (int x = x0; x <= x1; ++x) {
+                const double z = origin.z - (nx * (x - origin.x) + ny * (y - origin.y)) / nz;
+                target_.plot(x, y, static_cast<float>(z), color, paint);
+            }
+        }
+    }
+}
+
+bool Rasterizer::clipLine(double &x0, double &y0, double &x1, double &y1, double &t0, double &t1, double margin) const
+{
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 + margin, target_.width() - 1 + margin - x0, y0 + margin, target_.height() - 1 + margin - y0};
+    t0 = 0.0;
+    t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, r);
+        } else {
+            t1 = std::min(t1, r);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    const double ax = x0;
+    const double ay = y0;
+    x0 = ax + t0 * dx;
+    y0 = ay + t0 * dy;
+    x1 = ax + t1 * dx;
+    y1 = ay + t1 * dy;
+    return true;
+}
+
+void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, const LineDash &dash, double &distance,
+                      const Paint &paint)
+{
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (!std::isfinite(length) || !std::isfinite(a.z) || !std::isfinite(b.z)) {
+        return;
+    }
+    const int size = std::clamp(weight, 1, kMaxLinePixels);
+    const double start = distance;
+    distance += length;
+    double x0 = a.x;
+    double y0 = a.y;
+    double x1 = b.x;
+    double y1 = b.y;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (!clipLine(x0, y0, x1, y1, t0, t1, size)) {
+        return;
+    }
+    const double steps = std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+    const int n = static_cast<int>(steps);
+    const bool flatColor = a.color == b.color;
+    for (int i = 0; i <= n; ++i) {
+        const double s = n == 0 ? 0.0 : static_cast<double>(i) / n;
+        const double t = t0 + (t1 - t0) * s;
+        if (!dash.on(start + t * length)) {
+            continue;
+        }
+        const double z = a.z + (b.z - a.z) * t;
+        square(x0 + (x1 - x0) * s, y0 + (y1 - y0) * s, z, size, flatColor ? a.color : lerp(a.color, b.color, t), paint);
+    }
+}
+
+void Rasterizer::square(double x, double y, double z, int size, const Rgb &color, const Paint &paint)
+{
+    const double limit = kMaxLinePixels + 1.0;
+    if (!(x > -limit && y > -limit && x < target_.width() + limit && y < target_.height() + limit)) {
+        return;
+    }
+    const int cx = nearestPixel(x);
+    const int cy = nearestPixel(y);
+    const int side = std::clamp(size, 1, kMaxLinePixels + 1);
+    const int low = -(side - 1) / 2;
+    const float depth = static_cast<float>(z);
+    for (int dy = low; dy < low + side; ++dy) {
+        for (int dx = low; dx < low + side; ++dx) {
+            target_.plotClipped(cx + dx, cy + dy, depth, color, paint);
+        }
+    }
+}
+
+void Rasterizer::disc(double x, double y, double z, int size, bool filled, const Rgb &color, const Paint &paint)
+{
+    const double limit = kMaxLinePixels + 1.0;
+    if (!(x > -limit && y > -limit && x < target_.width() + limit && y < target_.height() + limit)) {
+        return;
+    }
+    const int cx = nearestPixel(x);
+    const int cy = nearestPixel(y);
+    const double radius = std::clamp(size, 1, kMaxLinePixels + 1) / 2.0;
+    const int reach = static_cast<int>(std::ceil(radius));
+    const float depth = static_cast<float>(z);
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const double r = std::hypot(dx, dy);
+            if (r > radius || (!filled && r < radius - 1.0)) {
+                continue;
+            }
+            target_.plotClipped(cx + dx, cy + dy, depth, color, paint);
+        }
+    }
+}
+
+} // namespace graphicsdb

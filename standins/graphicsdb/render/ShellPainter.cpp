@@ -1,0 +1,204 @@
+#include "graphicsdb/render/ShellPainter.h"
+
+#include "core/ItemAppearance.h"
+#include "core/Shell.h"
+#include "graphicsdb/render/MarkerStamp.h"
+
+namespace graphicsdb {
+namespace {
+
+// Vertex colours of a target that apply: none while the channel is locked (a highlight shows its colour).
+const PerElement *vertexColors(const Shell &shell, const NetState &state, int channel, int target)
+{
+    const VertexAttributes *extras = shell.vertexAttributes();
+    if (extras == nullptr || state.channelLocked(channel) || !extras->colors[target].any()) {
+        return nullptr;
+    }
+    return &extras->colors[target];
+}
+
+Rgb colorAt(const PerElement *colors, int point, const Rgb &fallback)
+{
+    if (colors == nullptr || !colors->set[static_cast<std::size_t>(point)]) {
+        return fallback;
+    }
+    const float *v = &colors->values[3 * static_cast<std::size_t>(point)];
+    return Rgb{v[0], v[1], v[2]};
+}
+
+} // namespace
+
+void ShellPainter::draw(const Shell &shell, const DrawContext &context)
+{
+    if (!projectPoints(shell, context)) {
+        return;
+    }
+    drawFaces(shell, context);
+    drawEdges(shell, context);
+    drawPoints(shell, context);
+}
+
+bool ShellPainter::projectPoints(const Shell &shell, const DrawContext &context)
+{
+    const NetState &state = context.state;
+    if (!state.leafVisible(kLeafFaces) && !state.leafVisible(kLeafEdges) && !state.leafVisible(kLeafVertices)) {
+        return false;
+    }
+    const std::vector<float> &points = shell.points();
+    const std::size_t n = static_cast<std::size_t>(shell.pointCount());
+    screen_.resize(n);
+    valid_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        valid_[i] = context.project(points[3 * i], points[3 * i + 1], points[3 * i + 2], screen_[i]) ? 1 : 0;
+    }
+    return true;
+}
+
+void ShellPainter::pointIntensities(const Shell &shell, const DrawContext &context)
+{
+    const std::size_t n = static_cast<std::size_t>(shell.pointCount());
+    intensity_.assign(n, -1.0f);
+    const VertexAttributes *extras = shell.vertexAttributes();
+    if (extras == nullptr || !extras->normals.any()) {
+        return;
+    }
+    const PerElement &normals = extras->normals;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (normals.set[i]) {
+            const float *v = &normals.values[3 * i];
+            intensity_[i] = context.light.intensity(v[0], v[1], v[2]);
+        }
+    }
+}
+
+float ShellPainter::faceIntensity(const Shell &shell, const DrawContext &context, int face, int offset) const
+{
+    const VertexAttributes *extras = shell.vertexAttributes();
+    if (extras != nullptr && extras->faceNormals.any() && face < static_cast<int>(extras->faceNormals.set.size()) &&
+        extras->faceNormals.set[static_cast<std::size_t>(face)]) {
+        const float *v = &extras->faceNormals.values[3 * static_cast<std::size_t>(face)];
+        return context.light.intensity(v[0], v[1], v[2]);
+    }
+    // No normal is set: the face's own, by Newell's method over its outline.
+    const std::vector<int> &list = shell.faceList();
+    const float *p = shell.points().data();
+    const int count = list[static_cast<std::size_t>(offset)];
+    double nx = 0.0;
+    double ny = 0.0;
+    double nz = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const float *a = p + 3 * static_cast<std::size_t>(list[static_cast<std::size_t>(offset + 1 + k)]);
+        const float *b =
+            p + 3 * static_cast<std::size_t>(list[static_cast<std::size_t>(offset + 1 + (k + 1) % count)]);
+        nx += (static_cast<double>(a[1]) - b[1]) * (static_cast<double>(a[2]) + b[2]);
+        ny += (static_cast<double>(a[2]) - b[2]) * (static_cast<double>(a[0]) + b[0]);
+        nz += (static_cast<double>(a[0]) - b[0]) * (static_cast<double>(a[1]) + b[1]);
+    }
+    return context.light.intensity(nx, ny, nz);
+}
+
+void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
+{
+    const NetState &state = context.state;
+    const PartLook look = ItemAppearance::look(state, shell, Part::Faces, -1);
+    if (!look.visible || !context.wants(look.transmission) || shell.faceCount() == 0) {
+        return;
+    }
+    const Paint paint = context.paint(look.transmission, 0.0f);
+    const PerElement *colors = vertexColors(shell, state, kFaces, kVertexFace);
+    const bool lit = state.leafVisible(kLeafLights);
+    if (lit) {
+        pointIntensities(shell, context);
+    }
+    const std::vector<int> &list = shell.faceList();
+    const std::size_t length = list.size();
+    int face = 0;
+    for (std::size_t offset = 0; offset < length; ++face) {
+        const int count = list[offset];
+        const int *indices = &list[offset + 1];
+        const std::size_t at = offset;
+        offset += 1 + static_cast<std::size_t>(count);
+        corners_.resize(static_cast<std::size_t>(count));
+        bool drawable = true;
+        bool needsFaceLight = false;
+        for (int k = 0; k < count && drawable; ++k) {
+            const std::size_t index = static_cast<std::size_t>(indices[k]);
+            // A face with a corner that cannot be projected is neither drawn nor selected.
+            drawable = valid_[index] != 0;
+            needsFaceLight = needsFaceLight || (lit && intensity_[index] < 0.0f);
+        }
+        if (!drawable) {
+            continue;
+        }
+        const float flat = needsFaceLight ? faceIntensity(shell, context, face, static_cast<int>(at)) : 1.0f;
+        for (int k = 0; k < count; ++k) {
+            const int index = indices[k];
+            ScreenVertex &corner = corners_[static_cast<std::size_t>(k)];
+            corner = screen_[static_cast<std::size_t>(index)];
+            const Rgb color = colorAt(colors, index, look.color);
+            if (!lit) {
+                corner.color = color;
+                continue;
+            }
+            const float own = intensity_[static_cast<std::size_t>(index)];
+            corner.color = Headlight::shade(color, own < 0.0f ? flat : own);
+        }
+        for (int k = 1; k + 1 < count; ++k) {
+            raster_.triangle(corners_[0], corners_[static_cast<std::size_t>(k)], corners_[static_cast<std::size_t>(k + 1)],
+                             paint);
+        }
+    }
+}
+
+void ShellPainter::drawEdges(const Shell &shell, const DrawContext &context)
+{
+    const NetState &state = context.state;
+    const PartLook look = ItemAppearance::look(state, shell, Part::Edges, -1);
+    if (!look.visible || !context.wants(look.transmission) || shell.faceCount() == 0) {
+        return;
+    }
+    const Paint paint = context.paint(look.transmission, DrawContext::kLineDepthBias);
+    const PerElement *colors = vertexColors(shell, state, kEdges, kVertexEdge);
+    const LineDash solid(LinePattern::Solid);
+    const std::vector<int> &list = shell.faceList();
+    for (std::size_t offset = 0; offset < list.size();) {
+        const int count = list[offset];
+        const int *indices = &list[offset + 1];
+        offset += 1 + static_cast<std::size_t>(count);
+        for (int k = 0; k < count; ++k) {
+            const int i = indices[k];
+            const int j = indices[(k + 1) % count];
+            if (!valid_[static_cast<std::size_t>(i)] || !valid_[static_cast<std::size_t>(j)]) {
+                continue;
+            }
+            ScreenVertex a = screen_[static_cast<std::size_t>(i)];
+            ScreenVertex b = screen_[static_cast<std::size_t>(j)];
+            a.color = colorAt(colors, i, look.color);
+            b.color = colorAt(colors, j, look.color);
+            double distance = 0.0;
+            raster_.line(a, b, 1, solid, distance, paint);
+        }
+    }
+}
+
+void ShellPainter::drawPoints(const Shell &shell, const DrawContext &context)
+{
+    const NetState &state = context.state;
+    const PartLook look = ItemAppearance::look(state, shell, Part::Vertices, -1);
+    if (!look.visible || !context.wants(look.transmission)) {
+        return;
+    }
+    const Paint paint = context.paint(look.transmission, DrawContext::kLineDepthBias);
+    const PerElement *colors = vertexColors(shell, state, kMarkers, kVertexMarker);
+    const MarkerStamp stamp(state.markerSymbol, state.markerSize);
+    for (std::size_t i = 0; i < screen_.size(); ++i) {
+        if (!valid_[i]) {
+            continue;
+        }
+        ScreenVertex at = screen_[i];
+        at.color = colorAt(colors, static_cast<int>(i), look.color);
+        stamp.draw(raster_, at, paint);
+    }
+}
+
+} // namespace graphicsdb

@@ -1,0 +1,38 @@
+// Draws a shell: its faces filled (fanned into triangles, lit per vertex where normals are set and per
+// face otherwise, unlit while lights are off, vertex colours unless the face colour is locked), its
+// edges as one-pixel lines in the edge colour, and its points as markers; each part only while its
+// visibility leaf is on, as selection tests them.
+#pragma once
+
+#include "graphicsdb/render/DrawContext.h"
+#include "graphicsdb/render/Rasterizer.h"
+
+#include <vector>
+
+namespace graphicsdb {
+
+class Shell;
+
+class ShellPainter {
+public:
+    explicit ShellPainter(Rasterizer &raster) : raster_(raster) {}
+
+    void draw(const Shell &shell, const DrawContext &context);
+
+private:
+    bool projectPoints(const Shell &shell, const DrawContext &context);
+    void drawFaces(const Shell &shell, const DrawContext &context);
+    void drawEdges(const Shell &shell, const DrawContext &context);
+    void drawPoints(const Shell &shell, const DrawContext &context);
+    // Brightness per point from its normal; negative where the point has none.
+    void pointIntensities(const Shell &shell, const DrawContext &context);
+    float faceIntensity(const Shell &shell, const DrawContext &context, int face, int offset) const;
+
+    Rasterizer &raster_;
+    std::vector<ScreenVertex> screen_;
+    std::vector<unsigned char> valid_;
+    std::vector<float> intensity_;
+    std::vector<ScreenVertex> corners_;
+};
+
+} // namespace graphicsdb

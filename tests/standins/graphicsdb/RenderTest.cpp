@@ -1,0 +1,528 @@
+// The software renderer behind GraphicsDb_Render: pixel facts read from the image it writes, for every
+// effective attribute that decides what shows, and agreement with area selection at the same pixels.
+#include "graphicsdb/embedding.h"
+#include "graphicsdb/testing/inspect.h"
+#include "hoops/hc.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rgb8 = std::array<int, 3>;
+
+constexpr int kImageSize = 101;
+
+constexpr Rgb8 kWhite{255, 255, 255};
+constexpr Rgb8 kRed{255, 0, 0};
+constexpr Rgb8 kGreen{0, 255, 0};
+constexpr Rgb8 kBlue{0, 0, 255};
+
+int LastCode()
+{
+    GraphicsDb_Error error{};
+    return GraphicsDb_Last_Error(&error) ? error.code : GRAPHICSDB_OK;
+}
+
+// The picture shows world x and y from -1 to 1 on 101 x 101 pixels: world (x, y) is pixel
+// (50 + 50 x, 50 - 50 y), and pixel positions fall on whole hundredths.
+class RenderTest : public ::testing::Test {
+protected:
+    static constexpr const char *kPicture = "?Picture";
+    static constexpr int kSize = kImageSize;
+
+    void SetUp() override
+    {
+        GraphicsDb_Reset();
+        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kSize, kSize), 1);
+        SetCamera("orthographic");
+        HC_Open_Segment(kPicture);
+        // Unlit unless a test lights it, so that colours read back exactly.
+        HC_Set_Visibility("lights = off");
+        HC_Close_Segment();
+    }
+    void TearDown() override { GraphicsDb_Reset(); }
+
+    static void SetCamera(const char *projection)
+    {
+        const double eye[3] = {0, 0, 10};
+        const double target[3] = {0, 0, 0};
+        const double up[3] = {0, 1, 0};
+        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, projection), 1);
+    }
+
+    // A square from (x0, y0) to (x1, y1) at depth z, as one shell of two triangles.
+    static HC_KEY Square(double x0, double y0, double x1, double y1, double z = 0.0)
+    {
+        const float points[] = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(z),
+                                static_cast<float>(x1), static_cast<float>(y0), static_cast<float>(z),
+                                static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(z),
+                                static_cast<float>(x0), static_cast<float>(y1), static_cast<float>(z)};
+        const int faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
+        return HC_Insert_Shell(4, points, 8, faces);
+    }
+
+    // Opens a child of the picture that shows only faces (no edges, no shell points).
+    static void OpenFacesOnly(const char *name)
+    {
+        HC_Open_Segment((std::string(kPicture) + "/" + name).c_str());
+        HC_Set_Visibility("edges = off, vertices = off");
+    }
+
+    void Render(const double *background = nullptr)
+    {
+        image_.assign(4 * kSize * kSize, 0);
+        ASSERT_EQ(GraphicsDb_Render(kPicture, background, image_.data(), kSize, kSize), 1) << LastCode();
+    }
+
+    Rgb8 Pixel(int x, int y) const
+    {
+        const std::size_t i = 4 * (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x));
+        return {image_[i], image_[i + 1], image_[i + 2]};
+    }
+    // The pixel where world (x, y) shows.
+    Rgb8 At(double x, double y) const
+    {
+        return Pixel(static_cast<int>(std::lround(50 + 50 * x)), static_cast<int>(std::lround(50 - 50 * y)));
+    }
+    int Count(const Rgb8 &color) const
+    {
+        int n = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                n += Pixel(x, y) == color ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+    std::vector<unsigned char> image_;
+};
+
+TEST_F(RenderTest, AnEmptyPictureIsAllBackground)
+{
+    Render();
+    EXPECT_EQ(Count(kWhite), kSize * kSize);
+    const double grey[3] = {0.2, 0.4, 0.6};
+    Render(grey);
+    EXPECT_EQ(Pixel(0, 0), (Rgb8{51, 102, 153}));
+    EXPECT_EQ(Pixel(100, 100), (Rgb8{51, 102, 153}));
+}
+
+TEST_F(RenderTest, FacesFillExactlyTheirPixelsInTheInheritedColour)
+{
+    HC_Open_Segment(kPicture);
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    HC_Close_Segment();
+    OpenFacesOnly("part");
+    Square(-0.2, -0.2, 0.2, 0.2);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(0, 0), kRed);
+    EXPECT_EQ(At(0.2, 0.2), kRed);    // corners are inside
+    EXPECT_EQ(At(0.22, 0), kWhite);
+    EXPECT_EQ(Count(kRed), 21 * 21);
+}
+
+TEST_F(RenderTest, ModellingMatricesPlaceGeometryAsSelectionDoes)
+{
+    OpenFacesOnly("moved");
+    HC_Set_Color_By_Value("faces", "RGB", 0, 0, 1);
+    // Translation by (0.5, 0.5) and a scale of 2, row vectors.
+    const float m[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0.5f, 0.5f, 0, 1};
+    HC_Set_Modelling_Matrix(m);
+    Square(-0.1, -0.1, 0.1, 0.1);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(0.5, 0.5), kBlue);
+    EXPECT_EQ(At(0.68, 0.5), kBlue);
+    EXPECT_EQ(At(0, 0), kWhite);
+    EXPECT_EQ(Count(kBlue), 21 * 21);
+}
+
+TEST_F(RenderTest, NearerFacesHideFartherOnesWhateverTheirOrder)
+{
+    OpenFacesOnly("near");
+    HC_Set_Color_By_Value("faces", "RGB", 0, 1, 0);
+    Square(-0.3, -0.3, 0.3, 0.3, 1.0);
+    HC_Close_Segment();
+    OpenFacesOnly("far");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    Square(-0.5, -0.5, 0.5, 0.5, -1.0);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(0, 0), kGreen);
+    EXPECT_EQ(At(0.4, 0.4), kRed);
+}
+
+struct VisibilityCase {
+    const char *name;
+    const char *parentVisibility;
+    const char *parentOptions;
+    const char *childVisibility;
+    bool shown;
+};
+
+class RenderVisibilityTest : public RenderTest, public ::testing::WithParamInterface<VisibilityCase> {};
+
+TEST_P(RenderVisibilityTest, OnlyVisibleFacesAreDrawn)
+{
+    const VisibilityCase &c = GetParam();
+    OpenFacesOnly("parent");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    if (*c.parentVisibility != '\0') {
+        HC_Set_Visibility(c.parentVisibility);
+    }
+    if (*c.parentOptions != '\0') {
+        HC_Set_Rendering_Options(c.parentOptions);
+    }
+    HC_Open_Segment("child");
+    if (*c.childVisibility != '\0') {
+        HC_Set_Visibility(c.childVisibility);
+    }
+    Square(-0.2, -0.2, 0.2, 0.2);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(0, 0), c.shown ? kRed : kWhite);
+}
+
+const VisibilityCase kVisibilityCases[] = {
+    {"shown", "", "", "", true},
+    {"faces_off_below", "", "", "faces = off", false},
+    {"faces_off_above", "faces = off", "", "", false},
+    {"child_turns_faces_back_on", "faces = off", "", "faces = on", true},
+    {"locked_off_above_wins", "geometry = off", "attribute lock = visibility", "faces = on", false},
+    {"markers_off_leave_faces", "markers = off", "", "", true},
+};
+INSTANTIATE_TEST_SUITE_P(Leaves, RenderVisibilityTest, ::testing::ValuesIn(kVisibilityCases),
+                         [](const ::testing::TestParamInfo<VisibilityCase> &info) { return info.param.name; });
+
+TEST_F(RenderTest, AHiddenStyleHidesEverythingBelowTheStyledSegment)
+{
+    HC_Open_Segment("/style library/hidden");
+    HC_Set_Visibility("geometry = off");
+    HC_Set_Rendering_Options("attribute lock = visibility");
+    HC_Close_Segment();
+    OpenFacesOnly("part");
+    HC_Style_Segment("/style library/hidden");
+    HC_Open_Segment("child");
+    HC_Set_Visibility("faces = on");
+    Square(-0.2, -0.2, 0.2, 0.2);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(Count(kWhite), kSize * kSize);
+}
+
+TEST_F(RenderTest, LockedColoursWinOverColoursBelowAndOverVertexColours)
+{
+    // As a highlight segment does: colour set and locked, exempt from the locks above.
+    OpenFacesOnly("home");
+    HC_Set_Color_By_Value("faces", "RGB", 0, 0, 1);
+    HC_Set_Rendering_Options("attribute lock = color");
+    HC_Open_Segment("mark");
+    HC_Set_Color_By_Value("geometry", "RGB", 1, 0, 0);
+    HC_Set_Rendering_Options("attribute lock = color, ignore subsegment locks = color");
+    HC_Open_Segment("below");
+    HC_Set_Color_By_Value("faces", "RGB", 0, 1, 0);
+    const HC_KEY shell = Square(-0.2, -0.2, 0.2, 0.2);
+    const float green[12] = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+    HC_MSet_Vertex_Colors_By_Value(shell, "face", 0, "rgb", 4, green);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    Square(0.4, 0.4, 0.6, 0.6);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(0, 0), kRed);
+    EXPECT_EQ(At(0.5, 0.5), kBlue);
+}
+
+TEST_F(RenderTest, VertexColoursAreInterpolatedOverFaces)
+{
+    OpenFacesOnly("part");
+    const HC_KEY shell = Square(-0.4, -0.4, 0.4, 0.4);
+    const float corners[12] = {1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1};
+    HC_MSet_Vertex_Colors_By_Value(shell, "face", 0, "rgb", 4, corners);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(0, -0.4), kRed);
+    EXPECT_EQ(At(0, 0.4), kBlue);
+    const Rgb8 middle = At(0, 0);
+    EXPECT_NEAR(middle[0], 128, 2);
+    EXPECT_NEAR(middle[2], 128, 2);
+}
+
+TEST_F(RenderTest, HeadlightShadesFacesByTheirNormalsWhereLightsAreOn)
+{
+    HC_Open_Segment(kPicture);
+    HC_Set_Visibility("lights = on");
+    HC_Close_Segment();
+    OpenFacesOnly("facing");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    Square(-0.8, -0.2, -0.4, 0.2);
+    HC_Close_Segment();
+    OpenFacesOnly("tilted");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    // Turned 60 degrees about the y axis: the light falls on it at cos 60 = 0.5.
+    const float c = 0.5f;
+    const float s = 0.8660254f;
+    const float m[16] = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0.6f, 0, 0, 1};
+    HC_Set_Modelling_Matrix(m);
+    Square(-0.2, -0.2, 0.2, 0.2);
+    HC_Close_Segment();
+    OpenFacesOnly("set normals");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    // Vertex normals override the face's own: these lean away from the light.
+    const HC_KEY shell = Square(-0.2, 0.5, 0.2, 0.9);
+    HC_Open_Geometry(shell);
+    for (int v = 0; v < 4; ++v) {
+        HC_Open_Vertex(v);
+        HC_Set_Normal(1, 0, 0);
+        HC_Close_Vertex();
+    }
+    HC_Close_Geometry();
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(-0.6, 0), kRed);
+    const Rgb8 tilted = At(0.6, 0);
+    EXPECT_NEAR(tilted[0], std::lround(255 * (0.3 + 0.7 * 0.5)), 2);
+    EXPECT_EQ(tilted[1], 0);
+    EXPECT_NEAR(At(0, 0.7)[0], std::lround(255 * 0.3), 2);
+}
+
+TEST_F(RenderTest, ShellEdgesShowInTheEdgeColourWhileEdgesAreOn)
+{
+    HC_Open_Segment((std::string(kPicture) + "/part").c_str());
+    HC_Set_Visibility("vertices = off");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    HC_Set_Color_By_Value("edges", "RGB", 0, 0, 1);
+    Square(-0.4, -0.4, 0.4, 0.4);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(-0.4, 0.1), kBlue);
+    EXPECT_EQ(At(0.1, 0.1), kBlue);    // the diagonal is an edge of both triangles
+    EXPECT_EQ(At(0.2, -0.1), kRed);
+    HC_Open_Segment((std::string(kPicture) + "/part").c_str());
+    HC_Set_Visibility("edges = off");
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(Count(kBlue), 0);
+    EXPECT_EQ(At(-0.4, 0.1), kRed);
+}
+
+TEST_F(RenderTest, PolylinesFollowLineWeightAndPattern)
+{
+    HC_Open_Segment((std::string(kPicture) + "/lines").c_str());
+    HC_Set_Visibility("vertices = off");
+    HC_Set_Color_By_Value("lines", "RGB", 0, 1, 0);
+    const float thin[] = {-0.8f, 0.5f, 0, 0.8f, 0.5f, 0};
+    HC_Insert_Polyline(2, thin);
+    HC_Open_Segment("thick");
+    HC_Set_Line_Weight(3.0);
+    const float thick[] = {-0.8f, 0.0f, 0, 0.8f, 0.0f, 0};
+    HC_Insert_Polyline(2, thick);
+    HC_Close_Segment();
+    HC_Open_Segment("dashed");
+    HC_Set_Line_Pattern("- -");
+    const float dashed[] = {-0.8f, -0.5f, 0, 0.8f, -0.5f, 0};
+    HC_Insert_Polyline(2, dashed);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    Render();
+    // Column 50 across each line: the thin one is one pixel high, the thick one three.
+    auto runAt = [&](int row) {
+        int n = 0;
+        for (int y = row - 5; y <= row + 5; ++y) {
+            n += Pixel(50, y) == kGreen ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(runAt(25), 1);
+    EXPECT_EQ(runAt(50), 3);
+    int on = 0;
+    for (int x = 10; x <= 90; ++x) {
+        on += Pixel(x, 75) == kGreen ? 1 : 0;
+    }
+    EXPECT_GT(on, 30);
+    EXPECT_LT(on, 70);
+}
+
+TEST_F(RenderTest, PolygonsFillByTheEvenOddRuleWithTheirOutline)
+{
+    HC_Open_Segment((std::string(kPicture) + "/polygon").c_str());
+    HC_Set_Visibility("vertices = off");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    HC_Set_Color_By_Value("edges", "RGB", 0, 0, 1);
+    // A concave L shape.
+    const float points[] = {-0.6f, -0.6f, 0, 0.6f, -0.6f, 0, 0.6f, -0.2f, 0, -0.2f, -0.2f, 0, -0.2f, 0.6f, 0, -0.6f, 0.6f, 0};
+    HC_Insert_Polygon(6, points);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(-0.4, 0.3), kRed);
+    EXPECT_EQ(At(0.3, -0.4), kRed);
+    EXPECT_EQ(At(0.3, 0.3), kWhite);   // the notch
+    EXPECT_EQ(At(-0.6, 0.0), kBlue);
+}
+
+TEST_F(RenderTest, MarkersShowTheirSymbolAtTheirSize)
+{
+    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
+    HC_Set_Color_By_Value("markers", "RGB", 0, 0, 1);
+    HC_Set_Marker_Symbol("[*]");
+    HC_Set_Marker_Size(1.0);
+    HC_Insert_Marker(0, 0, 0);
+    HC_Close_Segment();
+    Render();
+    // Size 1 is seven pixels across, centred on the marker's pixel.
+    EXPECT_EQ(Count(kBlue), 49);
+    EXPECT_EQ(Pixel(53, 53), kBlue);
+    EXPECT_EQ(Pixel(54, 50), kWhite);
+    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
+    HC_Set_Marker_Symbol("+");
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(Count(kBlue), 13);
+    EXPECT_EQ(Pixel(53, 50), kBlue);
+    EXPECT_EQ(Pixel(53, 53), kWhite);
+}
+
+TEST_F(RenderTest, TextIsDrawnAtItsAnchorWithTheBuiltInFont)
+{
+    HC_Open_Segment((std::string(kPicture) + "/label").c_str());
+    HC_Set_Color_By_Value("text", "RGB", 1, 0, 0);
+    HC_Set_Text_Alignment("<v");
+    HC_Set_Text_Font("size = 8 pixels");
+    HC_Insert_Text_With_Encoding(-0.5, 0, 0, "utf8", "HI");
+    HC_Close_Segment();
+    Render();
+    // "H" starts at the anchor's pixel (25, 50) and stands 7 pixels high on it; its left stroke is full.
+    for (int row = 43; row <= 49; ++row) {
+        EXPECT_EQ(Pixel(25, row), kRed) << row;
+    }
+    EXPECT_EQ(Pixel(25, 50), kWhite);
+    EXPECT_EQ(Pixel(24, 46), kWhite);
+    EXPECT_EQ(Pixel(27, 46), kRed);   // the bar of the H
+    EXPECT_EQ(Pixel(27, 45), kWhite);
+    // "I" in the next cell: a full middle stroke.
+    EXPECT_EQ(Pixel(33, 44), kRed);
+    HC_Open_Segment((std::string(kPicture) + "/label").c_str());
+    HC_Set_Visibility("text = off");
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(Count(kRed), 0);
+}
+
+TEST_F(RenderTest, TransmissionBlendsOverWhatLiesBehindWhateverTheOrder)
+{
+    OpenFacesOnly("glass");
+    HC_Set_Color_By_Value("faces", "RGB", 0, 0, 1);
+    HC_Set_Color("faces = (transmission = (r=0.5 g=0.5 b=0.5))");
+    Square(-0.3, -0.3, 0.3, 0.3, 1.0);
+    HC_Close_Segment();
+    OpenFacesOnly("solid");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    Square(-0.5, -0.5, 0.0, 0.5, -1.0);
+    HC_Close_Segment();
+    Render();
+    const Rgb8 overRed = At(-0.2, 0);
+    EXPECT_NEAR(overRed[0], 128, 1);
+    EXPECT_NEAR(overRed[2], 128, 1);
+    const Rgb8 overWhite = At(0.2, 0);
+    EXPECT_EQ(overWhite[0], 128);
+    EXPECT_EQ(overWhite[2], 255);
+    EXPECT_EQ(At(-0.4, 0), kRed);
+}
+
+TEST_F(RenderTest, IncludesDrawTheirTargetInTheIncludersPlace)
+{
+    HC_Open_Segment("/library/part");
+    HC_Set_Visibility("edges = off, vertices = off");
+    HC_Set_Color_By_Value("faces", "RGB", 0, 1, 0);
+    Square(-0.1, -0.1, 0.1, 0.1);
+    HC_Close_Segment();
+    const HC_KEY part = GraphicsDb_Lookup("/library/part");
+    HC_Open_Segment((std::string(kPicture) + "/left").c_str());
+    const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.5f, 0, 0, 1};
+    HC_Set_Modelling_Matrix(m);
+    HC_Include_Segment_By_Key(part);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(At(-0.5, 0), kGreen);
+    // The library itself lies outside the picture and is not drawn in its own place.
+    EXPECT_EQ(At(0, 0), kWhite);
+}
+
+// What is drawn at a pixel is what a pick there finds: a point selection at the pixel's window
+// position hits the shell exactly where the image shows it, in both projections.
+TEST_F(RenderTest, DrawnPixelsAreWhereSelectionHits)
+{
+    for (const char *projection : {"orthographic", "perspective"}) {
+        SCOPED_TRACE(projection);
+        GraphicsDb_Reset();
+        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kSize, kSize), 1);
+        SetCamera(projection);
+        OpenFacesOnly("part");
+        HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+        HC_Set_Visibility("lights = off");
+        const float points[] = {-0.513f, -0.377f, 0.3f, 0.611f, -0.205f, -0.2f, 0.127f, 0.694f, 0.1f, -0.455f, 0.32f, 0.0f};
+        const int faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
+        HC_Insert_Shell(4, points, 8, faces);
+        HC_Close_Segment();
+        Render();
+        int mismatches = 0;
+        for (int y = 0; y < kSize; y += 2) {
+            for (int x = 0; x < kSize; x += 2) {
+                const double wx = 2.0 * x / (kSize - 1) - 1.0;
+                const double wy = 1.0 - 2.0 * y / (kSize - 1);
+                const bool hit = HC_Compute_Selection_By_Area(kPicture, nullptr, "v", wx, wx, wy, wy) > 0;
+                mismatches += hit != (Pixel(x, y) == kRed) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(Count(kRed), 500);
+    }
+}
+
+struct BadRender {
+    const char *name;
+    const char *segment;
+    bool nullImage;
+    int width;
+    int height;
+    double background;
+    int code;
+};
+
+class RenderErrorTest : public RenderTest, public ::testing::WithParamInterface<BadRender> {};
+
+TEST_P(RenderErrorTest, BadRequestsFailAndWriteNothing)
+{
+    const BadRender &c = GetParam();
+    std::vector<unsigned char> image(4 * kSize * kSize, 7);
+    const double background[3] = {c.background, 0, 0};
+    GraphicsDb_Clear_Errors();
+    EXPECT_EQ(GraphicsDb_Render(c.segment, background, c.nullImage ? nullptr : image.data(), c.width, c.height), 0);
+    EXPECT_EQ(LastCode(), c.code);
+    EXPECT_EQ(image, std::vector<unsigned char>(4 * kSize * kSize, 7));
+}
+
+const BadRender kBadRenders[] = {
+    {"null_segment", nullptr, false, kImageSize, kImageSize, 0, GRAPHICSDB_E_NULL_POINTER},
+    {"null_image", "?Picture", true, kImageSize, kImageSize, 0, GRAPHICSDB_E_NULL_POINTER},
+    {"missing_segment", "/no/such/segment", false, kImageSize, kImageSize, 0, GRAPHICSDB_E_NO_SUCH_SEGMENT},
+    {"unknown_alias", "?nowhere", false, kImageSize, kImageSize, 0, GRAPHICSDB_E_UNKNOWN_ALIAS},
+    {"wrong_width", "?Picture", false, kImageSize - 1, kImageSize, 0, GRAPHICSDB_E_BAD_COUNT},
+    {"negative_height", "?Picture", false, kImageSize, -5, 0, GRAPHICSDB_E_BAD_COUNT},
+    {"background_above_one", "?Picture", false, kImageSize, kImageSize, 1.5, GRAPHICSDB_E_BAD_VALUE},
+    {"background_not_a_number", "?Picture", false, kImageSize, kImageSize, std::nan(""), GRAPHICSDB_E_BAD_VALUE},
+};
+INSTANTIATE_TEST_SUITE_P(Requests, RenderErrorTest, ::testing::ValuesIn(kBadRenders),
+                         [](const ::testing::TestParamInfo<BadRender> &info) { return info.param.name; });
+
+} // namespace
