@@ -179,6 +179,9 @@ Segment *Database::resolvePath(const char *pathname, bool create, bool report)
             errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
         return nullptr;
     }
+    // "." is what queries on the open segment pass, many times per pick or box: no parsing for it.
+    if (pathname[0] == '.' && pathname[1] == '\0')
+        return &current();
     ErrorChannel quiet;
     const PathResolver resolver(aliases_, report ? errors_ : quiet);
     const auto spec = resolver.split(pathname);

@@ -109,6 +109,10 @@ void SubtreeBoxes::markDirty(Segment &start)
 {
     // A segment without a clean box has only owners and includers without one too: every clean box was
     // built from clean boxes below it, and every change since has been propagated.
+    SegmentBoxCache *first = existingCache(start);
+    if (first == nullptr || first->dirty) {
+        return;   // the common case while a scene is built or edited: nothing to propagate, nothing allocated
+    }
     std::vector<Segment *> pending{&start};
     while (!pending.empty()) {
         Segment *segment = pending.back();
