@@ -38,10 +38,14 @@ FaceList separateTriangles(const int* indices, int positionCount, int indexCount
     if (indexCount < 0) {
         throw std::invalid_argument(kNegativeIndexCount);
     }
-    FaceList faces;
-    faces.reserve(static_cast<size_t>(indexCount + indexCount / 3));
-    for (int i = 0; i < indexCount; i += 3) {
-        appendTriangle(faces, indices[i], indices[i + 1], indices[i + 2]);
+    // Sized once and written in place: this runs for every triangle of a model.
+    FaceList faces(static_cast<size_t>(indexCount + indexCount / 3));
+    int* out = faces.data();
+    for (int i = 0; i < indexCount; i += 3, out += 4) {
+        out[0] = kTriangleVertexCount;
+        out[1] = indices[i];
+        out[2] = indices[i + 1];
+        out[3] = indices[i + 2];
     }
     return faces;
 }
