@@ -76,7 +76,7 @@ EntityType entityTypeOfItemIn(GeoNode* node, unsigned long long id)
     if (group == nullptr) {
         return EntityTypeNone;
     }
-    for (const auto& entry : group->Children()) {
+    for (const auto& entry : group->ChildMap()) {
         GeoNode* child = entry.second;
         if (child == nullptr || child->IsGroupNode()) {
             continue;

@@ -47,6 +47,11 @@ std::map<unsigned long long, GeoNode*> Node::Children() const
     return children_;
 }
 
+const std::map<unsigned long long, GeoNode*>& Node::ChildMap() const
+{
+    return children_;
+}
+
 GeoNode* Node::GetChild(const unsigned long long& id) const
 {
     const auto found = children_.find(id);

@@ -17,6 +17,8 @@ public:
 
     // A copy, by ascending id, so that callers may detach or destroy children while they walk it.
     std::map<unsigned long long, GeoNode*> Children() const;
+    // The children themselves, for walks that change nothing: no copy.
+    const std::map<unsigned long long, GeoNode*>& ChildMap() const;
     // Null if there is no such child.
     GeoNode* GetChild(const unsigned long long& id) const;
     // Refuses null, this node, its ancestors and an id already in use.
