@@ -598,17 +598,24 @@ void BM_Select(benchmark::State& state, WorkloadSize size)
     SceneCache::MarkUsed();
     const std::vector<KavloCore::RenderId> items = markedItems(scene, true);
     KavloCore::SelectionHolder& holder = *scene.Adapter().GetSelectionHolder();
-    OperationTimes select, unselectAll;
+    // The host's selection holder is a list, so a Select costs more as the selection grows: the first
+    // 100 (all the small scene has) compare the two sizes at equal selection size.
+    constexpr std::size_t kEqualCount = 100;
+    OperationTimes select, firstHundred, unselectAll;
     int wrong = 0;
     for (auto _ : state) {
-        for (const KavloCore::RenderId& id : items) {
-            timed(select, [&] { scene.Adapter().Select(id); });
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const double taken = timed(select, [&] { scene.Adapter().Select(items[i]); });
+            if (i < kEqualCount) {
+                firstHundred.Add(taken);
+            }
         }
         wrong += holder.Count() == static_cast<int>(items.size()) ? 0 : 1;
         timed(unselectAll, [&] { scene.Adapter().UnSelect(); });
         wrong += holder.IsEmpty() ? 0 : 1;
     }
     select.Report(state, "select_");
+    firstHundred.Report(state, "select_first100_");
     state.counters["selected"] = static_cast<double>(items.size());
     state.counters["unselect_all_ms"] = unselectAll.Percentile(0.5) * 1e3;
     if (wrong > 0) {

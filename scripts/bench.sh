@@ -14,6 +14,7 @@ mkdir -p docs
 json="$build/stack_bench.json"
 status=0
 "$build/bin/stack_bench" --benchmark_out="$json" --benchmark_out_format=json "$@" || status=$?
-python3 scripts/bench_report.py "$json" docs/performance.md
+# KAVLO_BENCH_BEFORE names an earlier JSON output for a before/after table.
+python3 scripts/bench_report.py "$json" docs/performance.md ${KAVLO_BENCH_BEFORE:+"$KAVLO_BENCH_BEFORE"}
 echo "wrote docs/performance.md"
 exit "$status"

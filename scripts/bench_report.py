@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Turns the JSON output of stack_bench into docs/performance.md: figures, ratios against the targets
-of the performance issue, the machine, and the command to rerun. Usage: bench_report.py <json> <out.md>"""
+of the performance issue, the machine, and the command to rerun.
+Usage: bench_report.py <json> <out.md> [<earlier json for a before/after table>]"""
 import json
 import os
 import platform
@@ -117,6 +118,7 @@ def main():
         row("GetBox large / small", box_l / box_s, FLAT_LIMIT, box_l / box_s <= FLAT_LIMIT)
     for what, key, label in [("HighlightUnHighlight", "highlight_median_us", "Highlight of one item"),
                              ("HighlightUnHighlight", "unhighlight_median_us", "UnHighlight of one item"),
+                             ("Select", "select_first100_median_us", "Select of one item (first 100)"),
                              ("HideShow", "hide_median_us", "Hide of one segment"),
                              ("HideShow", "show_median_us", "Show of one segment")]:
         l, s = counter("Large", what, key), counter("Small", what, key)
@@ -162,6 +164,28 @@ def main():
     for short in names:
         add(f"| {short} | {describe(get('Small', short))} | {describe(get('Large', short))} |")
     add("")
+    if len(sys.argv) > 3 and os.path.exists(sys.argv[3]):
+        _, before = load(sys.argv[3])
+        add("## Before and after")
+        add("")
+        add(f"Figures of an earlier build (`{sys.argv[3]}`) beside this run's.")
+        add("")
+        add("| Figure | Before | After |")
+        add("|---|---:|---:|")
+        picks = [("Large/Build", None, "Large build, ms"), ("Large/CopyMeshFresh", None, "Large fresh copy, ms"),
+                 ("Large/Build", "heap_added_per_mesh_byte", "Large heap added / mesh bytes"),
+                 ("Large/PickVisual", "pick_median_us", "Large pick median, us"),
+                 ("Large/PickVisual", "pick_p99_us", "Large pick p99, us"),
+                 ("Small/PickVisual", "pick_median_us", "Small pick median, us"),
+                 ("Large/GetBoxLeaves", "box_median_us", "Large GetBox median, us"),
+                 ("Large/HideShow", "hide_median_us", "Large hide median, us"),
+                 ("Large/HighlightUnHighlight", "highlight_median_us", "Large highlight median, us"),
+                 ("Large/RenderFrame", None, "Large frame, ms")]
+        for key, field, label in picks:
+            b, a = before.get(key), runs.get(key)
+            value = (lambda r: None if r is None else (ms(r) if field is None else r.get(field)))
+            add(f"| {label} | {fmt(value(b), 4)} | {fmt(value(a), 4)} |")
+        add("")
     add("## Rerun")
     add("")
     add("```")
