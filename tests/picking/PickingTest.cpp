@@ -1,5 +1,6 @@
 // Screen and ray picks on small scenes at known pixels, read back from the graphics database.
 #include "PickingScene.h"
+#include "support/GraphicsTree.h"
 
 #include "graphicsdb/embedding.h"
 #include "graphicsdb/testing/inspect.h"
@@ -118,6 +119,60 @@ TEST_F(PickingTest, KeyPathDeeperThanTheKeyBufferIsPickedWhole)
     std::vector<unsigned long long> expected(nodes);
     expected.push_back(500);
     EXPECT_EQ(picked, Path(expected));
+}
+
+// Inserts a marker renumbered to itemId at world (x, y) into the segment at an absolute pathname.
+void AddMarkerAt(const std::string &path, HC_KEY itemId, float x, float y)
+{
+    HC_Open_Segment(path.c_str());
+    EXPECT_EQ(HC_Renumber_Key(HC_Insert_Marker(x, y, 0.0f), itemId, "local"), itemId);
+    HC_Close_Segment();
+}
+
+TEST_F(PickingTest, NeverRenumberedKeyRightBelowThePicturesChildIsNotPicked)
+{
+    AddItem({1}, 99, ItemKind::Marker, 0.9f, 0.9f);
+    AddMarkerAt(std::string(kPicturePath) + "/1/plain", 7, 0.0f, 0.0f);
+    RenderId picked = Path({42});
+    EXPECT_FALSE(Adapter().PickVisual(PixelX(0.0f), PixelY(0.0f), picked));
+    EXPECT_EQ(picked, Path({42}));
+}
+
+TEST_F(PickingTest, NeverRenumberedKeyDeeperDownStaysOnTheKeyPath)
+{
+    // Only the key right below the picture's child is tested for having been renumbered.
+    AddItem({1, 5}, 99, ItemKind::Marker, 0.9f, 0.9f);
+    const std::string plain = std::string(kPicturePath) + "/1/5/plain";
+    AddMarkerAt(plain, 7, 0.0f, 0.0f);
+    RenderId picked;
+    ASSERT_TRUE(Adapter().PickVisual(PixelX(0.0f), PixelY(0.0f), picked));
+    const HC_KEY plainKey = LookupSegment(plain);
+    ASSERT_LT(plainKey, 0);
+    EXPECT_EQ(picked, Path({1, 5, static_cast<unsigned long long>(plainKey), 7}));
+}
+
+TEST_F(PickingTest, KeyListShorterThanFiveKeysIsNotPicked)
+{
+    // A picture two levels below the root: an item directly in it has four keys (item, picture, its
+    // parent, the root), one in a node below it five.
+    const char *shallow = "?Shallow";
+    ASSERT_EQ(GraphicsDb_Define_Alias(shallow, "/top/shallow"), 1);
+    ASSERT_EQ(GraphicsDb_Set_Window(shallow, kWindowWidth, kWindowHeight), 1);
+    ASSERT_EQ(GraphicsDb_Set_Camera(shallow, kCameraPosition, kCameraTarget, kCameraUp, kFieldSize, kFieldSize,
+                                    "orthographic"),
+              1);
+    Segments().SetPicture(shallow);
+    AddMarkerAt("/top/shallow", 42, 0.0f, 0.0f);
+    RenderId picked = Path({9});
+    EXPECT_FALSE(Adapter().PickVisual(PixelX(0.0f), PixelY(0.0f), picked));
+    EXPECT_EQ(picked, Path({9}));
+
+    HC_Open_Segment("/top/shallow");
+    EXPECT_EQ(HC_Renumber_Key(HC_Create_Segment("node"), 3, "local"), 3);
+    HC_Close_Segment();
+    AddMarkerAt("/top/shallow/node", 8, 0.5f, 0.5f);
+    ASSERT_TRUE(Adapter().PickVisual(PixelX(0.5f), PixelY(0.5f), picked));
+    EXPECT_EQ(picked, Path({3, 8}));
 }
 
 struct RankCase {
