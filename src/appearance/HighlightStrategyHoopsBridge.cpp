@@ -186,6 +186,11 @@ SegmentManager* HighlightStrategyHoopsBridge::segmentManager()
 bool HighlightStrategyHoopsBridge::moveToHighlightSegment(const long long& itemKey)
 {
     SegmentManager* manager = segmentManager();
+    // Only geometry is marked by moving it: a subsegment or include moved into the highlight segment
+    // would take a node's segment away from where the host tree says it is.
+    if (!manager->IsGeometryKey(itemKey)) {
+        return false;
+    }
     const long long home = manager->GetCurrentOpenSegment();
     const long long itemNative = nativeKeyOf(itemKey);
 

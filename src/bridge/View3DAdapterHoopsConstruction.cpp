@@ -242,6 +242,11 @@ void View3DAdapterHoops::CloseAllOpenNodes()
 
 void View3DAdapterHoops::CloseNodeAndOptimize()
 {
+    // With no node open there is no node's segment to optimize: the open segment is then the picture
+    // (or one of the caller's), and merging its whole tree would take every item's key with it.
+    if (GetCurrentOpenNode() == nullptr) {
+        return;
+    }
     const long long key = segmentManager_->GetCurrentOpenSegment();
     optimizeLeaves(GetCurrentOpenNode());
     CloseNode();

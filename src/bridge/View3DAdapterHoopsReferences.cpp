@@ -56,6 +56,19 @@ long long nativeKeyOfIncludeTarget(const long long& include)
     return native;
 }
 
+// Whether node is open, or lies above a node that is open: destroying it would leave the open-node
+// stack pointing at freed nodes.
+bool holdsOpenNode(const GeoNode* node, const std::vector<GeoNode*>& openNodes)
+{
+    const auto* group = dynamic_cast<const Node*>(node);
+    for (const GeoNode* open : openNodes) {
+        if (open == node || (group != nullptr && group->IsAncestorOf(open))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool View3DAdapterHoops::AddReference(const RenderId& path)
@@ -123,7 +136,7 @@ bool View3DAdapterHoops::AddReference(const RenderId& path)
 bool View3DAdapterHoops::DeleteNode(const RenderId& path)
 {
     GeoNode* node = GetNode(path);
-    if (node == nullptr) {
+    if (node == nullptr || holdsOpenNode(node, openNodes)) {
         return false;
     }
     if (node->HasParent()) {
@@ -153,6 +166,10 @@ bool View3DAdapterHoops::DeleteNode(const RenderId& path)
 
 bool View3DAdapterHoops::DeleteNode(const unsigned long long& id)
 {
+    auto* parent = dynamic_cast<Node*>(openNodes.empty() ? rootNode : GetCurrentOpenNode());
+    if (parent != nullptr && holdsOpenNode(parent->GetChild(id), openNodes)) {
+        return false;
+    }
     return AView3DAdapter::DeleteNode(id);
 }
 
@@ -180,6 +197,9 @@ bool View3DAdapterHoops::DeleteGeometry(const RenderId&)
 
 void View3DAdapterHoops::ClearAll()
 {
+    // The nodes a build still has open are about to go: close them first, so that neither stack is left
+    // naming them.
+    CloseAllOpenNodes();
     clearModels();
     if (view_ != nullptr) {
         view_->OnClearAll();

@@ -1,0 +1,219 @@
+#include "InvariantChecker.h"
+
+#include "bridge/SegmentManager.h"
+#include "geometry/GeometryItemHoops.h"
+#include "graphicsdb/testing/inspect.h"
+#include "kavlocore/AGeometryItem.h"
+#include "kavlocore/GeoNode.h"
+#include "kavlocore/Node.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace KavloFuzz {
+
+namespace {
+
+constexpr unsigned long long kRootId = 1;
+constexpr int kReportCapacity = 2048;
+
+// "[ top, ..., bottom ]" back into keys, bottom first.
+std::vector<long long> stackKeys(const std::string& text)
+{
+    std::vector<long long> keys;
+    std::string body = text.size() >= 4 ? text.substr(2, text.size() - 4) : std::string();
+    std::istringstream in(body);
+    std::string field;
+    while (std::getline(in, field, ',')) {
+        if (field.find_first_not_of(' ') != std::string::npos) {
+            keys.push_back(std::stoll(field));
+        }
+    }
+    return std::vector<long long>(keys.rbegin(), keys.rend());
+}
+
+bool isKeyRange(unsigned long long id)
+{
+    return id != 0 && id <= static_cast<unsigned long long>(LLONG_MAX);
+}
+
+bool isValidKey(HC_KEY key)
+{
+    char status[HC_KEY_STATUS_MAX] = {};
+    HC_Show_Key_Status(key, status);
+    return status[0] != '\0' && status[0] != 'i';
+}
+
+} // namespace
+
+InvariantChecker::InvariantChecker(const KavloHoops::SegmentManager& segments, const std::string& picturePath)
+    : segments_(segments), picturePath_(picturePath)
+{
+}
+
+void InvariantChecker::Fail(const std::string& last, const std::string& what)
+{
+    std::fprintf(stderr, "INVARIANT VIOLATED after %s: %s\n", last.c_str(), what.c_str());
+    std::abort();
+}
+
+void InvariantChecker::Check(KavloCore::Node* root, const std::string& last)
+{
+    checkStacks(last);
+    checkDatabase(last);
+    checkHostTree(root, last);
+}
+
+HC_KEY InvariantChecker::segmentIn(HC_KEY context, HC_KEY key)
+{
+    const HC_KEY native = GraphicsDb_Resolve(context, key);
+    if (native == -1) {
+        return -1;
+    }
+    GraphicsDb_Object object{};
+    if (GraphicsDb_Inspect_Object(native, &object) == 0) {
+        return -1;
+    }
+    switch (object.kind) {
+    case GRAPHICSDB_KIND_SEGMENT:
+        return native;
+    case GRAPHICSDB_KIND_INCLUDE:
+    case GRAPHICSDB_KIND_STYLE:
+        return object.target;
+    default:
+        return -1;
+    }
+}
+
+void InvariantChecker::checkStacks(const std::string& last) const
+{
+    const std::string text = segments_.ToString();
+    const std::vector<long long> keys = stackKeys(text);
+    const int depth = GraphicsDb_Open_Depth();
+    if (static_cast<int>(keys.size()) != segments_.NOpenSegments() || depth != segments_.NOpenSegments()) {
+        Fail(last, "segment manager " + text + " holds " + std::to_string(segments_.NOpenSegments()) +
+                       " keys, the database " + std::to_string(depth) + " frames");
+    }
+    HC_KEY context = GraphicsDb_Lookup("/");
+    for (int i = 0; i < depth; ++i) {
+        GraphicsDb_Frame frame{};
+        if (GraphicsDb_Inspect_Frame(i, &frame) == 0) {
+            Fail(last, "frame " + std::to_string(i) + " cannot be inspected");
+        }
+        HC_KEY named = -1;
+        if (frame.kind == GRAPHICSDB_FRAME_SEGMENT) {
+            named = segmentIn(context, keys[static_cast<size_t>(i)]);
+        } else {
+            named = GraphicsDb_Resolve(context, keys[static_cast<size_t>(i)]);
+        }
+        if (named != frame.key) {
+            Fail(last, "key " + std::to_string(keys[static_cast<size_t>(i)]) + " at depth " + std::to_string(i) +
+                           " of " + text + " does not name the open frame " + std::to_string(frame.key));
+        }
+        if (frame.kind == GRAPHICSDB_FRAME_SEGMENT) {
+            context = frame.key;
+        }
+    }
+}
+
+void InvariantChecker::checkDatabase(const std::string& last) const
+{
+    char report[kReportCapacity] = {};
+    if (GraphicsDb_Check_Consistency(report, kReportCapacity) != 1) {
+        Fail(last, std::string("database inconsistent: ") + report);
+    }
+    if (GraphicsDb_Search_Depth() != 0) {
+        Fail(last, "a contents search was left open");
+    }
+}
+
+void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& last)
+{
+    using Edge = std::pair<const void*, const void*>;
+    struct Visit {
+        KavloCore::Node* parent;
+        KavloCore::GeoNode* child;
+        HC_KEY parentSegment;
+    };
+    std::set<Edge> seen;
+    std::set<const void*> visited;
+    std::set<const void*> liveItems;
+    std::vector<Visit> work;
+    if (root != nullptr) {
+        work.push_back({nullptr, root, GraphicsDb_Lookup(picturePath_.c_str())});
+    }
+    while (!work.empty()) {
+        const Visit visit = work.back();
+        work.pop_back();
+        HC_KEY segment = -1;
+        if (visit.child->IsGroupNode()) {
+            const unsigned long long id = visit.parent == nullptr ? kRootId : visit.child->Id();
+            if (visit.parentSegment != -1 && isKeyRange(id)) {
+                segment = segmentIn(visit.parentSegment, static_cast<HC_KEY>(id));
+            }
+            const Edge edge(visit.parent, visit.child);
+            seen.insert(edge);
+            if (segment != -1) {
+                backedEdges_.insert(edge);
+                unbackedEdges_.erase(edge);
+            } else if (backedEdges_.count(edge) != 0) {
+                Fail(last, "node " + std::to_string(id) + " under node " +
+                               std::to_string(visit.parent ? visit.parent->Id() : 0) + " lost its segment");
+            } else {
+                unbackedEdges_.insert(edge);
+            }
+        }
+        if (!visited.insert(visit.child).second) {
+            continue;
+        }
+        checkItems(visit.child, last, liveItems);
+        if (auto* group = dynamic_cast<KavloCore::Node*>(visit.child)) {
+            for (const auto& entry : group->Children()) {
+                work.push_back({group, entry.second, segment});
+            }
+        }
+    }
+    // Forget what the host no longer holds, so that a new object at an old address starts afresh.
+    for (auto it = backedEdges_.begin(); it != backedEdges_.end();) {
+        it = seen.count(*it) ? std::next(it) : backedEdges_.erase(it);
+    }
+    for (auto it = unbackedEdges_.begin(); it != unbackedEdges_.end();) {
+        it = seen.count(*it) ? std::next(it) : unbackedEdges_.erase(it);
+    }
+    for (auto it = validItems_.begin(); it != validItems_.end();) {
+        it = liveItems.count(*it) ? std::next(it) : validItems_.erase(it);
+    }
+    for (auto it = invalidItems_.begin(); it != invalidItems_.end();) {
+        it = liveItems.count(*it) ? std::next(it) : invalidItems_.erase(it);
+    }
+}
+
+void InvariantChecker::checkItems(KavloCore::GeoNode* node, const std::string& last,
+                                  std::set<const void*>& liveItems)
+{
+    if (!itemChecks_) {
+        return;
+    }
+    for (KavloCore::AGeometryItem* item : node->Geometry()) {
+        const auto* hoopsItem = dynamic_cast<const KavloHoops::GeometryItemHoops*>(item);
+        if (hoopsItem == nullptr || hoopsItem->GetKey() == 0) {
+            continue;
+        }
+        liveItems.insert(item);
+        if (isValidKey(hoopsItem->GetKey())) {
+            validItems_.insert(item);
+            invalidItems_.erase(item);
+        } else if (validItems_.count(item) != 0) {
+            Fail(last, "geometry item " + std::to_string(item->ID()) + " of node " + std::to_string(node->Id()) +
+                           " lost its key " + std::to_string(hoopsItem->GetKey()));
+        } else {
+            invalidItems_.insert(item);
+        }
+    }
+}
+
+} // namespace KavloFuzz

@@ -1,0 +1,131 @@
+// Marking with identifiers that name nothing markable: refused, with both stacks, the selection holder
+// and the graphics database left as they were.
+#include "support/AdapterFixture.h"
+#include "support/GraphicsTree.h"
+#include "support/MarkingScene.h"
+
+#include "graphicsdb/testing/inspect.h"
+#include "kavlocore/IViewDoUndoStrategy.h"
+#include "kavlocore/RenderId.h"
+#include "kavlocore/SelectionHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using KavloCore::RenderId;
+
+namespace KavloHoops {
+namespace Testing {
+namespace {
+
+constexpr unsigned long long kAllBits = ~0ull;
+
+// The hide strategy, which the host reaches through its base.
+class HideProbe : public View3DAdapterHoops {
+public:
+    using View3DAdapterHoops::hideStrategy;
+};
+
+// Segments 1 -> 5 -> 9 under the picture, with polyline 77 in 9; nothing is marked.
+class MarkingBadInputTest : public AdapterFixture {
+protected:
+    void SetUp() override
+    {
+        AdapterFixture::SetUp();
+        AddPolyline(Segments(), {1, 5, 9}, 77, 0.0f, 0.0f);
+    }
+
+    KavloCore::IViewDoUndoStrategy& Hide() { return *(Adapter().*(&HideProbe::hideStrategy)); }
+
+    long long Changes() const
+    {
+        GraphicsDb_Stats stats{};
+        GraphicsDb_Statistics(&stats);
+        return stats.change_counter;
+    }
+
+    void ExpectUnchangedBy(const std::function<void()>& call)
+    {
+        const StackDepths depths = Depths();
+        const long long changes = Changes();
+        call();
+        ExpectDepths(depths);
+        EXPECT_EQ(Changes(), changes);
+        EXPECT_TRUE(Adapter().GetSelectionHolder()->IsEmpty());
+        EXPECT_EQ(ConsistencyReport(), "");
+    }
+};
+
+struct BadId {
+    const char* name;
+    RenderId id;
+};
+
+const BadId kBadIds[] = {
+    {"Empty", RenderId()},
+    {"Zero", RenderId{0}},
+    {"AllBits", RenderId{kAllBits, kAllBits, kAllBits}},
+    {"UnknownItem", RenderId{1, 5, 9, 12345}},
+    {"ItemZero", RenderId{1, 5, 9, 0}},
+    {"UnknownNode", RenderId{1, 6, 77}},
+    {"PastTheItem", RenderId{1, 5, 9, 77, 3}},
+    // The last value names a node's segment, not geometry: moving it would take the node away.
+    {"NodeSegment", RenderId{1, 5, 9}},
+    {"TopNodeSegment", RenderId{1, 5}},
+};
+
+class MarkingWithBadId : public MarkingBadInputTest, public ::testing::WithParamInterface<BadId> {};
+
+TEST_P(MarkingWithBadId, MarksNothing)
+{
+    const RenderId& id = GetParam().id;
+    ExpectUnchangedBy([&]() {
+        Adapter().Highlight(id);
+        Adapter().Select(id);
+        Adapter().Highlight(std::vector<RenderId>{id, id});
+        EXPECT_FALSE(Adapter().IsHighlighted(id));
+        Adapter().UnHighlight(id);
+        Adapter().UnSelect(id);
+        EXPECT_FALSE(Hide().Undo(id));
+        EXPECT_FALSE(Hide().IsDone(id));
+    });
+}
+
+TEST_P(MarkingWithBadId, ThrowsNothingWhenThrowingIsAllowed)
+{
+    KavloCore::ScopedAllowThrow allow(true);
+    ExpectUnchangedBy([&]() {
+        EXPECT_NO_THROW(Adapter().Highlight(GetParam().id));
+        EXPECT_NO_THROW(Adapter().Select(GetParam().id));
+        EXPECT_NO_THROW(Adapter().UnSelect(GetParam().id));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, MarkingWithBadId, ::testing::ValuesIn(kBadIds),
+                         [](const ::testing::TestParamInfo<BadId>& info) { return info.param.name; });
+
+TEST_F(MarkingBadInputTest, NodeSegmentStaysWhereTheHostTreeHasIt)
+{
+    const HC_KEY nine = NodeSegment("1/5/9");
+    Adapter().Select(RenderId{1, 5, 9});
+    EXPECT_EQ(NodeSegment("1/5/9"), nine);
+    EXPECT_EQ(OwnerOf(nine), NodeSegment("1/5"));
+    ExpectNothingOpenBeyondPicture();
+}
+
+TEST_F(MarkingBadInputTest, UndoingWithNothingMarkedChangesNothing)
+{
+    ExpectUnchangedBy([&]() {
+        Adapter().UnHighlight();
+        Adapter().UnSelect();
+        Hide().UndoAll();
+        EXPECT_FALSE(Hide().Do(RenderId()));
+    });
+}
+
+} // namespace
+} // namespace Testing
+} // namespace KavloHoops

@@ -1,0 +1,201 @@
+// Bad input and calls out of protocol order on the adapter core: each is refused (false, nothing done)
+// and leaves both stacks, the host tree and the graphics database as they were.
+#include "support/AdapterFixture.h"
+#include "support/GraphicsTree.h"
+
+#include "graphicsdb/testing/inspect.h"
+#include "hoops/hc.h"
+#include "kavlocore/AGeometryItemFactory.h"
+#include "kavlocore/AttributeColor.h"
+#include "kavlocore/Node.h"
+#include "kavlocore/RenderId.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using KavloCore::RenderId;
+
+namespace KavloHoops {
+namespace Testing {
+namespace {
+
+constexpr unsigned long long kAllBits = ~0ull;
+constexpr unsigned long long kBeyondKeys = 1ull << 63;
+
+// What a refused call must leave untouched.
+struct Snapshot {
+    AdapterFixture::StackDepths depths;
+    long long changes;
+    std::string hostTree;
+
+    bool operator==(const Snapshot& other) const
+    {
+        return depths == other.depths && changes == other.changes && hostTree == other.hostTree;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Snapshot& snapshot)
+{
+    return out << snapshot.depths << ", " << snapshot.changes << " changes, host tree\n" << snapshot.hostTree;
+}
+
+// Nodes 1 -> 5 -> 9 with a triangle set 77 in 9, and 1 -> 7; the build is over.
+class BadInputTest : public AdapterFixture {
+protected:
+    void SetUp() override
+    {
+        AdapterFixture::SetUp();
+        Adapter().StartConstruction(nullptr);
+        ASSERT_TRUE(Adapter().OpenNode(1));
+        ASSERT_TRUE(Adapter().CreateNode(5, u"five"));
+        ASSERT_TRUE(Adapter().CreateNode(9, u"nine"));
+        float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        int indices[3] = {0, 1, 2};
+        Adapter().AddGeometryItem(
+            Adapter().GetGeometryItemFactory()->CreateTriangleSet(77, positions, nullptr, indices, 9, 0, 3, 1));
+        Adapter().CloseNode();
+        Adapter().CloseNode();
+        ASSERT_TRUE(Adapter().CreateNode(7, u"seven"));
+        Adapter().CloseNode();
+        Adapter().CloseNode();
+        Adapter().EndConstruction();
+    }
+
+    Snapshot Take()
+    {
+        GraphicsDb_Stats stats{};
+        GraphicsDb_Statistics(&stats);
+        std::string tree;
+        Adapter().GetSceneGraphStructure(tree, true);
+        return {Depths(), stats.change_counter, tree};
+    }
+
+    // Runs call and expects everything as it was, and the database consistent.
+    void ExpectUnchangedBy(const std::function<void()>& call)
+    {
+        const Snapshot before = Take();
+        call();
+        EXPECT_EQ(Take(), before);
+        EXPECT_EQ(ConsistencyReport(), "");
+    }
+};
+
+struct RefusedCall {
+    const char* name;
+    std::function<bool(View3DAdapterHoops&)> call;  // its result, where it has one; true otherwise
+    bool result;
+};
+
+const RefusedCall kRefusedWithNothingOpen[] = {
+    {"OpenNodeZero", [](View3DAdapterHoops& a) { return a.OpenNode(0); }, false},
+    {"OpenNodeAllBits", [](View3DAdapterHoops& a) { return a.OpenNode(kAllBits); }, false},
+    {"OpenNodeBeyondKeys", [](View3DAdapterHoops& a) { return a.OpenNode(kBeyondKeys); }, false},
+    {"OpenNodeThatIsNoChild", [](View3DAdapterHoops& a) { return a.OpenNode(5); }, false},
+    {"CreateNodeWithoutParent", [](View3DAdapterHoops& a) { return a.CreateNode(5, u"five"); }, false},
+    {"CreateGeoNodeWithoutParent", [](View3DAdapterHoops& a) { return a.CreateGeoNode(6, u"six"); }, false},
+    {"CloseNode", [](View3DAdapterHoops& a) { a.CloseNode(); return true; }, true},
+    {"CloseAllOpenNodes", [](View3DAdapterHoops& a) { a.CloseAllOpenNodes(); return true; }, true},
+    {"CloseNodeAndOptimize", [](View3DAdapterHoops& a) { a.CloseNodeAndOptimize(); return true; }, true},
+    {"EndConstructionWithoutStart", [](View3DAdapterHoops& a) { a.EndConstruction(); return true; }, true},
+    {"AddReferenceEmpty", [](View3DAdapterHoops& a) { return a.AddReference(RenderId()); }, false},
+    {"AddReferenceWithoutOpenNode", [](View3DAdapterHoops& a) { return a.AddReference(RenderId{1, 5, 9}); }, false},
+    {"AddReferenceToTheRoot", [](View3DAdapterHoops& a) { return a.AddReference(RenderId{1}); }, false},
+    {"DeleteNodeEmptyPath", [](View3DAdapterHoops& a) { return a.DeleteNode(RenderId()); }, false},
+    {"DeleteNodeOtherRoot", [](View3DAdapterHoops& a) { return a.DeleteNode(RenderId{2}); }, false},
+    {"DeleteNodeZeroInPath", [](View3DAdapterHoops& a) { return a.DeleteNode(RenderId{1, 0}); }, false},
+    {"DeleteNodeAllBitsInPath", [](View3DAdapterHoops& a) { return a.DeleteNode(RenderId{1, 5, kAllBits}); }, false},
+    {"DeleteNodeIdUnknown", [](View3DAdapterHoops& a) { return a.DeleteNode(12345ull); }, false},
+    {"DeleteNodeIdZero", [](View3DAdapterHoops& a) { return a.DeleteNode(0ull); }, false},
+    {"SetAttributeNull", [](View3DAdapterHoops& a) { a.SetAttribute(nullptr); return true; }, true},
+    {"AddGeometryItemNull", [](View3DAdapterHoops& a) { a.AddGeometryItem(nullptr); return true; }, true},
+    {"SetColorWithoutOpenNode", [](View3DAdapterHoops& a) { a.SetColor(KavloCore::RGBAColor(1, 2, 3)); return true; },
+     true},
+    {"SetFilterIdWithoutOpenNode", [](View3DAdapterHoops& a) { a.SetFilterId(10001); return true; }, true},
+    {"OpenLibraryEmptyName", [](View3DAdapterHoops& a) { return a.OpenLibrary(""); }, false},
+    {"OpenLibraryOverLongName", [](View3DAdapterHoops& a) { return a.OpenLibrary(std::string(300, 'n')); }, false},
+    {"AddLibraryReferenceWithoutLibrary",
+     [](View3DAdapterHoops& a) { return a.AddLibraryReference(3, "geomcontainers", 3); }, false},
+    {"DeleteGeometry", [](View3DAdapterHoops& a) { return a.DeleteGeometry(RenderId{1, 5, 9, 77}); }, false},
+};
+
+class RefusedWithNothingOpen : public BadInputTest, public ::testing::WithParamInterface<RefusedCall> {};
+
+TEST_P(RefusedWithNothingOpen, LeavesStacksTreeAndDatabaseAsTheyWere)
+{
+    bool result = !GetParam().result;
+    ExpectUnchangedBy([&]() { result = GetParam().call(Adapter()); });
+    EXPECT_EQ(result, GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, RefusedWithNothingOpen, ::testing::ValuesIn(kRefusedWithNothingOpen),
+                         [](const ::testing::TestParamInfo<RefusedCall>& info) { return info.param.name; });
+
+TEST_F(BadInputTest, AttributeWithoutOpenNodeStaysTheCallers)
+{
+    auto color = std::make_unique<KavloCore::AttributeColor>(KavloCore::RGBAColor(10, 20, 30));
+    ExpectUnchangedBy([&]() { Adapter().SetAttribute(color.get()); });
+    EXPECT_EQ(Adapter().GetRootNode()->GetAttribute(KavloCore::AttributeTypeColor), nullptr);
+}
+
+// Deleting a node that a build still has open (or one above it) would leave the open-node stack
+// pointing at freed nodes.
+TEST_F(BadInputTest, OpenNodesAndTheirAncestorsAreNotDeleted)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().OpenNode(5));
+    ASSERT_TRUE(Adapter().OpenNode(9));
+    ExpectUnchangedBy([&]() {
+        EXPECT_FALSE(Adapter().DeleteNode(RenderId{1, 5, 9}));
+        EXPECT_FALSE(Adapter().DeleteNode(RenderId{1, 5}));
+        EXPECT_FALSE(Adapter().DeleteNode(RenderId{1}));
+    });
+    Adapter().CloseNode();
+    // The root pushed again on top (key paths open from the picture): deleting its child 5 by id would
+    // free a node further down the open-node stack.
+    Segments().CloseSegments(2);
+    ASSERT_TRUE(Adapter().OpenNodes(RenderId{1}));
+    ExpectUnchangedBy([&]() { EXPECT_FALSE(Adapter().DeleteNode(5ull)); });
+    Adapter().CloseAllOpenNodes();
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 7}));
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+    EXPECT_NE(NodeSegment("1/5/9"), -1);
+    EXPECT_EQ(NodeSegment("1/7"), -1);
+}
+
+TEST_F(BadInputTest, ClearAllDuringABuildClosesTheOpenNodesFirst)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().OpenNode(5));
+    ASSERT_TRUE(Adapter().OpenNode(9));
+    Adapter().ClearAll();
+    ExpectNothingOpenBeyondPicture();
+    EXPECT_EQ(Adapter().GetCurrentOpenNode(), nullptr);
+    EXPECT_TRUE(Adapter().GetRootNode()->Children().empty());
+    // The build goes on from a fresh root.
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    EXPECT_TRUE(Adapter().CreateNode(8, u"eight"));
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+}
+
+TEST_F(BadInputTest, OptimizeWithNoNodeOpenKeepsTheItemsKeys)
+{
+    const HC_KEY nine = NodeSegment("1/5/9");
+    ASSERT_NE(ResolveIn(nine, 77), -1);
+    Adapter().StartConstruction(nullptr);
+    Adapter().CloseNodeAndOptimize();
+    Adapter().EndConstruction();
+    EXPECT_NE(ResolveIn(nine, 77), -1);
+    ExpectNothingOpenBeyondPicture();
+}
+
+} // namespace
+} // namespace Testing
+} // namespace KavloHoops
