@@ -5,6 +5,7 @@
 #include "kavlocore/FontAttr.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace KavloHoops {
 namespace Testing {
@@ -141,6 +142,37 @@ TEST_F(TextTest, SetsSpacingAlignmentAndFontOnTheSegment)
     EXPECT_EQ(attribute("text alignment"), "<v");
     // The option string writes the scale with six decimals, so the segment holds 0.8 itself.
     EXPECT_EQ(attribute("text font"), "name=QRISO1.otf,size=2.5 wsu,transforms=on,width scale=0.80000000000000004");
+}
+
+// The calls are not wrapped: a call that throws lets the exception out and leaves exactly the
+// attributes of the calls before it on the segment.
+TEST_F(TextTest, AttributesAreSetInOrderBeforeTheInsertion)
+{
+    const struct {
+        const char* function;
+        bool spacing;
+        bool alignment;
+        bool font;
+    } cases[] = {
+        {"HC_Set_Text_Spacing", false, false, false},
+        {"HC_Set_Text_Alignment", true, false, false},
+        {"HC_Set_Text_Font", true, true, false},
+        {"HC_Insert_Text_With_Encoding", true, true, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(GraphicsDb_Reset(), 1);
+        ASSERT_NE(HC_Open_Segment(kNodePath), -1);
+        segment_ = GraphicsDb_Lookup(kNodePath);
+        ASSERT_EQ(GraphicsDb_Inject(c.function, 1, GRAPHICSDB_INJECT_THROW, c.function), 1);
+
+        EXPECT_THROW(make(42, u"label", u"Arial", FontAttr(2.5f, 1.5f, 1.0f)), std::runtime_error) << c.function;
+
+        EXPECT_EQ(attribute("text spacing").empty(), !c.spacing) << c.function;
+        EXPECT_EQ(attribute("text alignment").empty(), !c.alignment) << c.function;
+        EXPECT_EQ(attribute("text font").empty(), !c.font) << c.function;
+        EXPECT_TRUE(items().empty()) << c.function;
+        EXPECT_EQ(debugText(), "") << "nothing is reported for " << c.function;
+    }
 }
 
 TEST_F(TextTest, UnsafeFontNameSetsNoOtherFontOption)
