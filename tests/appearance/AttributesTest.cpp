@@ -15,7 +15,9 @@
 #include "support/GraphicsTree.h"
 #include "support/MarkingScene.h"
 
+#include <clocale>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,6 +140,31 @@ TEST_F(AttributesTest, ColourValuesAreComputedInSinglePrecision)
               (std::vector<std::string>{"\"geometry\", \"RGB\", 1, 0.80000001192092896, 0"}));
 }
 
+// The transmission text is the graphics library's own syntax: its decimal point stays a point
+// whatever numeric locale the host process runs in.
+TEST_F(AttributesTest, TransmissionTextKeepsItsDecimalPointInAnyLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            commaLocale = true;
+            break;
+        }
+    }
+    if (!commaLocale) {
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
+    GraphicsDb_Journal_Enable(1);
+    Adapter().SetAttribute(new KavloCore::AttributeColor(RGBAColor(255, 204, 0, 0)));
+    GraphicsDb_Journal_Enable(0);
+    const std::vector<std::string> texts = CallArguments("HC_Set_Color");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+
+    EXPECT_EQ(texts, (std::vector<std::string>{"\"faces = (transmission = (r=1.000000 g=1.000000 b=1.000000))\"",
+                                               "\"lines = (transmission = (r=1.000000 g=1.000000 b=1.000000))\""}));
+}
+
 TEST_F(AttributesTest, PriorityColourLocksColourThenGivesOutlinesTheDefaultEdgeColour)
 {
     Adapter().GetDisplayOptions()->SetDefaultEdgeColor(RGBAColor(0, 0, 255, 255));
@@ -211,6 +238,8 @@ TEST_F(AttributesTest, NegativeWeightSetsNoWeightAndZeroIsAWeight)
 {
     Adapter().SetAttribute(new KavloCore::AttributeLineStyle("", -1.0f));
     EXPECT_EQ(Local("line weight"), "");
+    Adapter().SetAttribute(new KavloCore::AttributeLineStyle("", std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(Local("line weight"), "") << "a NaN is no weight";
     Adapter().SetAttribute(new KavloCore::AttributeLineStyle("", 0.0f));
     EXPECT_EQ(Local("line weight"), "0");
     EXPECT_EQ(Local("line pattern"), "");

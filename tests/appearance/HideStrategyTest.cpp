@@ -186,6 +186,34 @@ TEST_F(HideStrategyTest, UndoAllShowsEverythingWithoutOpeningSegments)
     ExpectDepths({0, 0, 0});
 }
 
+// The record is ordered by the values alone, each compared unsigned, a prefix before its
+// extensions; UndoAll deletes the style references in that order.
+TEST_F(HideStrategyTest, UndoAllShowsInTheRecordsValueOrder)
+{
+    HideStrategyHoopsBridge strategy(&Adapter());
+    // A path may name a segment by its native key, whose value has the top bit set.
+    const RenderId byNativeKey{static_cast<unsigned long long>(NodeSegment("1/7"))};
+    const std::vector<RenderId> hiddenInThisOrder = {byNativeKey, RenderId{1, 6}, RenderId{1}};
+    GraphicsDb_Journal_Enable(1);
+    std::vector<std::string> references;
+    for (const RenderId& path : hiddenInThisOrder) {
+        GraphicsDb_Journal_Clear();
+        ASSERT_TRUE(strategy.Do(path));
+        const std::vector<std::string> styled = JournalEntries("HC_Style_Segment_By_Key(");
+        ASSERT_EQ(styled.size(), 1u);
+        references.push_back(styled[0].substr(styled[0].find(" -> ") + 4));
+    }
+    GraphicsDb_Journal_Clear();
+    strategy.UndoAll();
+
+    const std::vector<std::string> deletes = JournalEntries("HC_Delete_By_Key(");
+    EXPECT_EQ(deletes, (std::vector<std::string>{"HC_Delete_By_Key(" + references[2] + ")",
+                                                 "HC_Delete_By_Key(" + references[1] + ")",
+                                                 "HC_Delete_By_Key(" + references[0] + ")"}))
+        << "(1), then (1, 6), then the native key";
+    EXPECT_EQ(StylesOf(""), "");
+}
+
 TEST_F(HideStrategyTest, SameValuesBuiltAnotherWayAreTheSameRecord)
 {
     HideStrategyHoopsBridge strategy(&Adapter());

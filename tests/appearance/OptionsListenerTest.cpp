@@ -49,6 +49,33 @@ protected:
         return copies;
     }
 
+    // One mark per value, in the order Notify compares them: "x" where the adapter's value equals
+    // the source's, "-" where it does not yet.
+    std::string matchedRows()
+    {
+        const RenderingOptions& o = own();
+        const RenderingOptions& s = source_;
+        const bool rows[] = {
+            o.GetDisplayFaces() == s.GetDisplayFaces(),
+            o.GetDisplayEdges() == s.GetDisplayEdges(),
+            o.GetDisplayVertices() == s.GetDisplayVertices(),
+            o.GetDisplayTessellation() == s.GetDisplayTessellation(),
+            o.GetDisplayClouds() == s.GetDisplayClouds(),
+            o.GetDisplayPMI() == s.GetDisplayPMI(),
+            o.GetDefaultFaceColor() == s.GetDefaultFaceColor(),
+            o.GetDefaultEdgeColor() == s.GetDefaultEdgeColor(),
+            o.GetDefaultTessEdgeColor() == s.GetDefaultTessEdgeColor(),
+            o.GetDefaultVertexColor() == s.GetDefaultVertexColor(),
+            o.GetDefaultCloudColor() == s.GetDefaultCloudColor(),
+            o.GetDefaultPMIColor() == s.GetDefaultPMIColor(),
+        };
+        std::string marks;
+        for (const bool matched : rows) {
+            marks += matched ? 'x' : '-';
+        }
+        return marks;
+    }
+
     std::unique_ptr<View3DAdapterHoops> adapter_;
     RecordingView3D view_;
     KavloCore::Testing::RecordingOptionsListener copies_;
@@ -95,8 +122,21 @@ TEST_F(OptionsListenerTest, AllTwelveValuesAreKeptInStep)
     source_.SetDefaultCloudColor(RGBAColor(5, 5, 5, 255));
     source_.SetDefaultPMIColor(RGBAColor(6, 6, 6, 255));
 
+    // After each copy, which of the twelve values (in comparison order) already match the source.
+    std::vector<std::string> progress;
+    copies_.SetHook([&](KavloCore::IRenderingOptions* options) {
+        if (options == &own()) {
+            progress.push_back(matchedRows());
+        }
+    });
+
     notifyFromSource();
 
+    EXPECT_EQ(progress, (std::vector<std::string>{"x-----------", "xx----------", "xxx---------", "xxxx--------",
+                                                  "xxxxx-------", "xxxxxx------", "xxxxxxx-----", "xxxxxxxx----",
+                                                  "xxxxxxxxx---", "xxxxxxxxxx--", "xxxxxxxxxxx-", "xxxxxxxxxxxx"}))
+        << "faces, edges, vertices, tessellation, clouds, PMI, then the face, edge, tessellation edge, "
+           "vertex, cloud and PMI colours";
     EXPECT_EQ(copiesMade(), 12);
     EXPECT_EQ(own().GetDisplayFaces(), source_.GetDisplayFaces());
     EXPECT_EQ(own().GetDisplayEdges(), source_.GetDisplayEdges());
@@ -153,6 +193,36 @@ TEST_F(OptionsListenerTest, WithoutAViewTheValuesAreStillCopied)
     notifyFromSource();
     EXPECT_EQ(own().GetDisplayPMI(), source_.GetDisplayPMI());
     EXPECT_EQ(view_.Count(RecordingView3D::kOnRenderingOptionsChanged), 0);
+}
+
+// A notification that arrives while Notify is copying (here: another options object reported to
+// the adapter from inside the first copy) is turned away and changes nothing.
+TEST_F(OptionsListenerTest, NotificationDuringNotifyIsIgnored)
+{
+    RenderingOptions intruder(own());
+    intruder.SetDisplayVertices(!own().GetDisplayVertices());
+    source_.SetDisplayEdges(!own().GetDisplayEdges());
+    const bool vertices = own().GetDisplayVertices();
+    bool reported = false;
+    copies_.SetHook([&](KavloCore::IRenderingOptions* options) {
+        if (options == &own() && !reported) {
+            reported = true;
+            own().NotifyListeners(&intruder);
+        }
+    });
+
+    notifyFromSource();
+
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(own().GetDisplayEdges(), source_.GetDisplayEdges());
+    EXPECT_EQ(own().GetDisplayVertices(), vertices) << "the intruder's value is not copied";
+    EXPECT_EQ(copiesMade(), 1);
+    EXPECT_EQ(view_.Count(RecordingView3D::kOnRenderingOptionsChanged), 1);
+
+    // Once Notify has returned, the same report is heard.
+    copies_.SetHook(nullptr);
+    own().NotifyListeners(&intruder);
+    EXPECT_EQ(own().GetDisplayVertices(), intruder.GetDisplayVertices());
 }
 
 TEST_F(OptionsListenerTest, AnExceptionFromTheViewDoesNotSilenceLaterNotifications)
