@@ -124,6 +124,11 @@ void View3DAdapterHoops::getAllPicks(int x, int y, std::vector<Pick>& picks)
 {
     picks.clear();
     const HC_KEY pictureKey = segmentManager_->GetPictureKey();
+    // Without a picture there is nothing to pick, and the close that pairs the open would close a
+    // segment of the caller's.
+    if (!segmentManager_->IsSegmentKey(pictureKey)) {
+        return;
+    }
     HC_Open_Segment_By_Key(pictureKey);
     float left = 0.0f;
     float right = 0.0f;
@@ -221,7 +226,7 @@ bool View3DAdapterHoops::PickPointOnModel(int x, int y, float& outX, float& outY
 
 bool View3DAdapterHoops::PickVisual(const KavloCore::Ray& ray, RenderId& renderId)
 {
-    if (segmentManager_ == nullptr) {
+    if (segmentManager_ == nullptr || !segmentManager_->IsSegmentKey(segmentManager_->GetPictureKey())) {
         return false;
     }
     float pixel[3] = {0.0f, 0.0f, 0.0f};

@@ -175,6 +175,22 @@ TEST_F(PickingTest, KeyListShorterThanFiveKeysIsNotPicked)
     EXPECT_EQ(picked, Path({3, 8}));
 }
 
+TEST_F(PickingTest, WithoutAPictureNothingIsPickedAndTheCallersSegmentStaysOpen)
+{
+    View3DAdapterHoops unplaced;
+    HC_Open_Segment("/application");
+    const int depth = GraphicsDb_Open_Depth();
+    RenderId picked = Path({9});
+    EXPECT_FALSE(unplaced.PickVisual(10, 10, picked));
+    float x = 9, y = 8, z = 7;
+    EXPECT_FALSE(unplaced.PickPointOnModel(10, 10, x, y, z));
+    EXPECT_FALSE(unplaced.PickVisual(KavloCore::Ray(), picked));
+    EXPECT_EQ(GraphicsDb_Open_Depth(), depth);
+    EXPECT_EQ(picked, Path({9}));
+    EXPECT_EQ(x, 9);
+    HC_Close_Segment();
+}
+
 struct RankCase {
     const char *name;
     std::vector<int> types;
