@@ -232,6 +232,8 @@ TEST_F(GeometryTest, SetVertexColorsColoursWholeTriplesFromVertexZero)
               (std::vector<unsigned char>{1, 1, 0, 0}));
     EXPECT_EQ(std::vector<float>(shell.vertex_colors[0], shell.vertex_colors[0] + 6),
               (std::vector<float>{0.5f, 0.25f, 1, 0, 1, 0}));
+    EXPECT_EQ(shell.vertex_colors[1], nullptr) << "no edge colours";
+    EXPECT_EQ(shell.vertex_colors[2], nullptr) << "no marker colours";
 }
 
 TEST_F(GeometryTest, SetVertexColorsWithNothingToSetChangesNothing)

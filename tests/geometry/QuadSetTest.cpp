@@ -60,6 +60,19 @@ TEST_F(QuadSetTest, DestroyingTheItemLeavesTheShell)
     EXPECT_NE(shellOf(42), -1);
 }
 
+TEST_F(QuadSetTest, RefusedRenumberingIsNotReportedEvenWhenThrowingIsAllowed)
+{
+    KavloCore::ScopedAllowThrow allowThrow(true);
+    const ItemPtr first = createQuadSet(42, kSixPoints, {0, 1, 2, 3});
+    const ItemPtr second = createQuadSet(42, kSixPoints, {1, 4, 5, 2});
+
+    ASSERT_NE(second, nullptr);
+    const std::vector<HC_KEY> shells = items();
+    ASSERT_EQ(shells.size(), 2u);
+    EXPECT_EQ(shellOf(42), shells[0]) << "the identifier stays with the first shell";
+    EXPECT_EQ(objectOf(shells[1]).renumbered_key, -1);
+}
+
 TEST_F(QuadSetTest, RefusedShellIsNeitherGivenNormalsNorRenumbered)
 {
     const ItemPtr item = createQuadSet(42, kSixPoints, {0, 1, 2, 8}, {0, 0, 1});
