@@ -143,6 +143,33 @@ TEST_F(BoxesTest, EntityTypeFollowsTheItemsGraphicsKind)
     }
 }
 
+TEST_F(BoxesTest, EntityTypeIsLeftWhereNoItemCanBeFound)
+{
+    AddItem({1, 5}, 77, ItemKind::Shell, 0, 0);
+    const struct {
+        const char *name;
+        RenderId path;
+    } cases[] = {
+        {"parent path missing", Path({1, 9, 77})},
+        {"item missing", Path({1, 5, 78})},
+        {"item is a segment", Path({1, 5})},
+    };
+    for (bool pictureOpen : {false, true}) {
+        if (pictureOpen) {
+            Segments().OpenPicture();
+        }
+        const StackDepths before = Depths();
+        for (const auto &t : cases) {
+            SCOPED_TRACE(t.name);
+            EntityType type = KavloCore::EntityTypeText;
+            EXPECT_TRUE(Adapter().QueryEntityType(t.path, type));
+            EXPECT_EQ(type, KavloCore::EntityTypeText);
+            ExpectDepths(before);
+        }
+    }
+    Segments().ClosePicture();
+}
+
 TEST_F(BoxesTest, EntityTypeOfEmptyOneElementAndHighlightedPaths)
 {
     AddItem({}, 42, ItemKind::Marker, 0, 0);
