@@ -198,8 +198,10 @@ bool View3DAdapterHoops::DeleteGeometry(const RenderId&)
 void View3DAdapterHoops::ClearAll()
 {
     // The nodes a build still has open are about to go: close them first, so that neither stack is left
-    // naming them.
-    CloseAllOpenNodes();
+    // naming them. With no node open, clearing stays host-side and the caller's segments stay open.
+    if (GetCurrentOpenNode() != nullptr) {
+        CloseAllOpenNodes();
+    }
     clearModels();
     if (view_ != nullptr) {
         view_->OnClearAll();

@@ -201,6 +201,23 @@ TEST_F(ReferencesTest, ClearAllKeepsChild60000AndDetachesASharedTopLevelChild)
     EXPECT_NE(NodeSegment("1/5/9"), -1);
 }
 
+TEST_F(ReferencesTest, ClearAllWithNoNodeOpenLeavesTheCallersSegmentsOpen)
+{
+    // The embedding application holds a key path open below the picture, with no node open.
+    Segments().CloseAllOpenSegments();
+    ASSERT_TRUE(Segments().OpenSegment(RenderId{1, 5}));
+    const StackDepths before = Depths();
+    const std::string stack = Segments().ToString();
+    Adapter().ClearAll();
+    ExpectDepths(before);
+    EXPECT_EQ(Segments().ToString(), stack);
+    GraphicsDb_Frame frame{};
+    ASSERT_EQ(GraphicsDb_Inspect_Frame(GraphicsDb_Open_Depth() - 1, &frame), 1);
+    EXPECT_EQ(frame.key, NodeSegment("1/5"));
+    EXPECT_TRUE(Adapter().GetRootNode()->Children().empty());
+    Segments().CloseSegments(2);
+}
+
 TEST_F(ReferencesTest, GeometryGoesToTheOpenNodeOnly)
 {
     const int live = TestGeometryItem::LiveCount();
