@@ -34,6 +34,7 @@ struct HostBase : KavloHoops::View3DAdapterHoops {
 const KavloCore::RGBAColor ViewerHost::kEdgeColor(30, 30, 40, 255);
 const KavloCore::RGBAColor ViewerHost::kVertexColor(200, 30, 30, 255);
 const KavloCore::RGBAColor ViewerHost::kCloudColor(30, 60, 200, 255);
+const KavloCore::RGBAColor ViewerHost::kTessellationColor(0, 151, 223, 255);
 
 ViewerHost::ViewerHost(int width, int height) : width_(width), height_(height)
 {
@@ -58,6 +59,7 @@ ViewerHost::ViewerHost(int width, int height) : width_(width), height_(height)
     hostOptions_.SetDefaultEdgeColor(kEdgeColor);
     hostOptions_.SetDefaultVertexColor(kVertexColor);
     hostOptions_.SetDefaultCloudColor(kCloudColor);
+    hostOptions_.SetDefaultTessEdgeColor(kTessellationColor);
 }
 
 ViewerHost::~ViewerHost()

@@ -55,6 +55,7 @@ public:
     static const KavloCore::RGBAColor kEdgeColor;
     static const KavloCore::RGBAColor kVertexColor;
     static const KavloCore::RGBAColor kCloudColor;
+    static const KavloCore::RGBAColor kTessellationColor;
     static constexpr double kBackground[3] = {0.90, 0.92, 0.95};
 
 private:
