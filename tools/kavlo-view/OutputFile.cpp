@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +26,10 @@ OutputFile::OutputFile(const std::string& path) : path_(path)
         throw ViewerError("cannot write '" + path + "': " + std::strerror(errno));
     }
     temporary_ = name.data();
+    // mkstemp makes the file private; the output gets the permissions any new file would get.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     stream_ = fdopen(fd, "wb");
     if (stream_ == nullptr) {
         const int error = errno;
