@@ -94,8 +94,7 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
         i += count + 1;
         ++faces;
     }
-    std::vector<int> faceCopy(faceList, faceList + faceListLength);
-    return newItem<Shell>(copyPoints(pointCount, points), std::move(faceCopy), faces).nativeKey();
+    return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faces).nativeKey();
 }
 
 HC_KEY Database::insertPolyline(int count, const float *points)

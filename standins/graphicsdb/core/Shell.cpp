@@ -2,12 +2,40 @@
 
 namespace graphicsdb {
 
+Shell::Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount)
+    : PointGeometry(Kind::Shell, native, std::move(points)), faceCount_(faceCount),
+      compact_(faceListLength > 0 && TriangleIndices::holdsOnlyTriangles(faceList, faceListLength))
+{
+    if (compact_)
+        triangles_.assign(faceList, faceListLength, pointCount());
+    else
+        faceList_.assign(faceList, faceList + faceListLength);
+}
+
+const std::vector<int> &Shell::faceList() const
+{
+    if (compact_ && faceList_.empty())
+        triangles_.expand(faceList_);
+    return faceList_;
+}
+
 long long Shell::triangleCount() const
 {
+    if (compact_)
+        return triangles_.triangleCount();
     long long triangles = 0;
     for (std::size_t i = 0; i < faceList_.size(); i += static_cast<std::size_t>(faceList_[i]) + 1)
         triangles += faceList_[i] - 2;
     return triangles;
+}
+
+void Shell::expandToFaceList()
+{
+    faceList_.clear();
+    triangles_.expand(faceList_);
+    triangles_.clear();
+    triangles_.shrink();
+    compact_ = false;
 }
 
 void Shell::append(const Shell &other)
@@ -15,13 +43,27 @@ void Shell::append(const Shell &other)
     const int shift = pointCount();
     auto &points = editPoints();
     points.insert(points.end(), other.points().begin(), other.points().end());
-    faceList_.reserve(faceList_.size() + other.faceList_.size());
-    for (std::size_t i = 0; i < other.faceList_.size();) {
-        const int count = other.faceList_[i];
+    if (faceCount_ == 0 && other.compact_) {
+        compact_ = true;   // a point set takes on the triangles of the first shell with faces
+        triangles_.clear();
+    }
+    if (compact_ && (other.compact_ || other.faceCount_ == 0)) {
+        faceList_.clear();   // the face list form is out of date
+        faceList_.shrink_to_fit();
+        triangles_.append(other.triangles_, shift, pointCount());
+        faceCount_ += other.faceCount_;
+        return;
+    }
+    if (compact_)
+        expandToFaceList();
+    const int length = other.faceListLength();
+    faceList_.reserve(faceList_.size() + static_cast<std::size_t>(length));
+    for (int offset = 0; offset < length;) {
+        const int count = other.faceSize(offset);
         faceList_.push_back(count);
-        for (int j = 1; j <= count; ++j)
-            faceList_.push_back(other.faceList_[i + static_cast<std::size_t>(j)] + shift);
-        i += static_cast<std::size_t>(count) + 1;
+        for (int k = 0; k < count; ++k)
+            faceList_.push_back(other.faceIndex(offset, k) + shift);
+        offset += count + 1;
     }
     faceCount_ += other.faceCount_;
 }
@@ -29,12 +71,14 @@ void Shell::append(const Shell &other)
 void Shell::compact()
 {
     editPoints().shrink_to_fit();
-    faceList_.shrink_to_fit();
+    if (!compact_)
+        faceList_.shrink_to_fit();
+    triangles_.shrink();
 }
 
 long long Shell::bytes() const
 {
-    return static_cast<long long>(sizeof(Shell)) + PointGeometry::bytes() +
+    return static_cast<long long>(sizeof(Shell)) + PointGeometry::bytes() + triangles_.bytes() +
            static_cast<long long>(faceList_.capacity() * sizeof(int));
 }
 

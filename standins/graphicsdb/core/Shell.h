@@ -1,20 +1,30 @@
 #pragma once
 
 #include "core/PointGeometry.h"
+#include "core/TriangleIndices.h"
 
 #include <vector>
 
 namespace graphicsdb {
 
 // Points and a face list (count, then that many point indices, per face). Without faces it is a point set.
+// A face list of triangles only is kept as bare indices (TriangleIndices) and written out in the face
+// list form only when someone asks for it whole; faces are read one by one through faceSize/faceIndex.
 class Shell : public PointGeometry {
 public:
-    Shell(HC_KEY native, std::vector<float> points, std::vector<int> faceList, int faceCount)
-        : PointGeometry(Kind::Shell, native, std::move(points)), faceList_(std::move(faceList)), faceCount_(faceCount)
-    {
-    }
+    // faceList must be valid: counts >= 3, indices below the point count.
+    Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount);
 
-    const std::vector<int> &faceList() const { return faceList_; }
+    // The face list form, built from the triangles the first time it is asked for after a change.
+    const std::vector<int> &faceList() const;
+    // Length of the face list form and, for a face starting at offset in it, its vertex count and
+    // its k-th point index.
+    int faceListLength() const { return compact_ ? 4 * triangles_.triangleCount() : static_cast<int>(faceList_.size()); }
+    int faceSize(int offset) const { return compact_ ? 3 : faceList_[static_cast<std::size_t>(offset)]; }
+    int faceIndex(int offset, int k) const
+    {
+        return compact_ ? triangles_.index(offset / 4, k) : faceList_[static_cast<std::size_t>(offset + 1 + k)];
+    }
     int faceCount() const { return faceCount_; }
     // Triangles of the faces once fanned: sum of (count - 2).
     long long triangleCount() const;
@@ -26,8 +36,13 @@ public:
     long long bytes() const;
 
 private:
-    std::vector<int> faceList_;
+    void expandToFaceList();
+
+    TriangleIndices triangles_;          // the faces while they are all triangles
+    // The faces otherwise; while compact, the face list form of triangles_ once asked for.
+    mutable std::vector<int> faceList_;
     int faceCount_;
+    bool compact_;
 };
 
 } // namespace graphicsdb

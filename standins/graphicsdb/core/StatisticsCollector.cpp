@@ -45,9 +45,9 @@ void visit(Segment &segment, GraphicsDb_Stats &out)
             ++out.shells;
             out.shell_points += shell.pointCount();
             out.shell_triangles += shell.triangleCount();
-            const long long stored = shell.bytes() + blocks(shell.faceList().empty() ? 2 : 3);
+            const long long stored = shell.bytes() + blocks(shell.faceListLength() == 0 ? 2 : 3);
             out.bytes_shell_stored += stored;
-            out.bytes_shell_raw += 12LL * shell.pointCount() + 4LL * static_cast<long long>(shell.faceList().size());
+            out.bytes_shell_raw += 12LL * shell.pointCount() + 4LL * static_cast<long long>(shell.faceListLength());
             out.bytes_items += static_cast<long long>(sizeof(Shell));
             out.bytes_geometry += stored - static_cast<long long>(sizeof(Shell));
             break;

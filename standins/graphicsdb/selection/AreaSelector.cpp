@@ -105,7 +105,6 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
     }
     const auto &shell = static_cast<const Shell &>(item);
     const float *points = shell.points().data();
-    const int *faceList = shell.faceList().data();
     const ShellBvh *bvh = GeometryCache::of(item).bvh(item);
     bool hit = false;
     bvh->query(levels_.back().frustum, [&](ShellBvh::Primitive primitive) {
@@ -116,10 +115,10 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
             }
             return;
         }
-        const int count = faceList[primitive];
+        const int count = shell.faceSize(primitive);
         scratch_.resize(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) {
-            const int index = faceList[primitive + 1 + k];
+            const int index = shell.faceIndex(primitive, k);
             // A face with a vertex too near a perspective camera is not drawn, so not selected.
             if (!project(points + 3 * static_cast<std::size_t>(index), scratch_[static_cast<std::size_t>(k)])) {
                 return;

@@ -35,7 +35,7 @@ GeometryCache::GeometryCache(Geometry &item)
         box_ = pointsBox(geometry.points());
         pointFloats_ = geometry.points().size();
         if (item.kind() == Kind::Shell) {
-            faceListLength_ = static_cast<const Shell &>(item).faceList().size();
+            faceListLength_ = static_cast<std::size_t>(static_cast<const Shell &>(item).faceListLength());
         }
         break;
     }
@@ -55,7 +55,7 @@ bool GeometryCache::matches(const Geometry &item) const
     switch (item.kind()) {
     case Kind::Shell:
         return pointFloats_ == static_cast<const Shell &>(item).points().size() &&
-               faceListLength_ == static_cast<const Shell &>(item).faceList().size();
+               faceListLength_ == static_cast<std::size_t>(static_cast<const Shell &>(item).faceListLength());
     case Kind::Polyline:
     case Kind::Polygon:
         return pointFloats_ == static_cast<const PointGeometry &>(item).points().size();
@@ -79,9 +79,7 @@ const ShellBvh *GeometryCache::bvh(Geometry &item)
         return nullptr;
     }
     if (!bvh_) {
-        const auto &shell = static_cast<const Shell &>(item);
-        bvh_ = std::make_unique<ShellBvh>(shell.points().data(), shell.pointCount(), shell.faceList().data(),
-                                          static_cast<int>(shell.faceList().size()));
+        bvh_ = std::make_unique<ShellBvh>(static_cast<const Shell &>(item));
     }
     return bvh_.get();
 }

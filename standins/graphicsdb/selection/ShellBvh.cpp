@@ -1,5 +1,7 @@
 #include "graphicsdb/selection/ShellBvh.h"
 
+#include "core/Shell.h"
+
 #include <algorithm>
 
 namespace graphicsdb {
@@ -19,15 +21,17 @@ constexpr int kMaxDepth = 48;
 
 } // namespace
 
-ShellBvh::ShellBvh(const float *points, int pointCount, const int *faceList, int faceListLength)
+// faces.size(offset) and faces.index(offset, k) read the face at offset of the face list form.
+template <class Faces>
+void ShellBvh::collect(const float *points, int pointCount, int faceListLength, const Faces &faces)
 {
     std::vector<BuildItem> items;
     std::vector<unsigned char> used(static_cast<std::size_t>(pointCount), 0);
     for (int offset = 0; offset < faceListLength;) {
-        const int count = faceList[offset];
+        const int count = faces.size(offset);
         BuildItem item{offset, {0, 0, 0}, {0, 0, 0}};
         for (int k = 0; k < count; ++k) {
-            const int index = faceList[offset + 1 + k];
+            const int index = faces.index(offset, k);
             used[static_cast<std::size_t>(index)] = 1;
             const float *p = points + 3 * static_cast<std::size_t>(index);
             for (int a = 0; a < 3; ++a) {
@@ -54,6 +58,26 @@ ShellBvh::ShellBvh(const float *points, int pointCount, const int *faceList, int
     nodes_.shrink_to_fit();
     const Node &root = nodes_.front();
     bounds_ = root.box();
+}
+
+ShellBvh::ShellBvh(const float *points, int pointCount, const int *faceList, int faceListLength)
+{
+    struct FaceArray {
+        const int *list;
+        int size(int offset) const { return list[offset]; }
+        int index(int offset, int k) const { return list[offset + 1 + k]; }
+    };
+    collect(points, pointCount, faceListLength, FaceArray{faceList});
+}
+
+ShellBvh::ShellBvh(const Shell &shell)
+{
+    struct ShellFaces {
+        const Shell &shell;
+        int size(int offset) const { return shell.faceSize(offset); }
+        int index(int offset, int k) const { return shell.faceIndex(offset, k); }
+    };
+    collect(shell.points().data(), shell.pointCount(), shell.faceListLength(), ShellFaces{shell});
 }
 
 void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end,

@@ -13,6 +13,8 @@
 
 namespace graphicsdb {
 
+class Shell;
+
 class GRAPHICSDB_VIEWING_API ShellBvh {
 public:
     static constexpr int kLeafSize = 4;
@@ -25,6 +27,8 @@ public:
 
     // Face list entries must already be valid (counts >= 3, indices in range).
     ShellBvh(const float *points, int pointCount, const int *faceList, int faceListLength);
+    // Over a shell's faces, read in place (primitives are offsets in its face list form).
+    explicit ShellBvh(const Shell &shell);
 
     const Box3 &bounds() const { return bounds_; }
     std::size_t primitiveCount() const { return primitives_.size(); }
@@ -65,6 +69,7 @@ private:
     };
     struct BuildItem;
 
+    template <class Faces> void collect(const float *points, int pointCount, int faceListLength, const Faces &faces);
     void build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end, int depth);
 
     std::vector<Node> nodes_;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace graphicsdb {
+
+// The point indices of a face list made only of triangles: three per triangle and no counts, in 16 bits
+// while every index fits, else in 32. Most meshes are triangles with fewer than 65,536 points, and their
+// face lists shrink from 16 to 6 bytes a triangle.
+class TriangleIndices {
+public:
+    // Whether a valid face list holds triangles only.
+    static bool holdsOnlyTriangles(const int *faceList, int faceListLength);
+
+    // From a valid face list of triangles only, whose indices are below pointCount.
+    void assign(const int *faceList, int faceListLength, int pointCount);
+    int triangleCount() const { return static_cast<int>(halves_.size() / (wide_ ? 6 : 3)); }
+    int index(int triangle, int corner) const
+    {
+        const std::size_t at = 3 * static_cast<std::size_t>(triangle) + static_cast<std::size_t>(corner);
+        if (!wide_)
+            return halves_[at];
+        return static_cast<int>(halves_[2 * at] | static_cast<std::uint32_t>(halves_[2 * at + 1]) << 16);
+    }
+    // Appends another list's triangles with their indices shifted; pointCount bounds the result.
+    void append(const TriangleIndices &other, int shift, int pointCount);
+    // The face list form: (3, a, b, c) per triangle.
+    void expand(std::vector<int> &faceList) const;
+    void clear();
+    void shrink();
+    long long bytes() const;
+
+private:
+    void widen();
+    void push(int index);
+
+    // Narrow: one half per index. Wide: two halves per index, low half first.
+    std::vector<std::uint16_t> halves_;
+    bool wide_ = false;
+};
+
+} // namespace graphicsdb
