@@ -17,9 +17,46 @@
 namespace KavloView {
 namespace {
 
+// Normals that a model lacks are made here (SmoothNormals), in linear time, rather than by the importer,
+// whose smoothing step costs most of a large model's load.
 constexpr unsigned int kImportSteps = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
-                                      aiProcess_GenSmoothNormals | aiProcess_SortByPType |
-                                      aiProcess_ValidateDataStructure;
+                                      aiProcess_SortByPType | aiProcess_ValidateDataStructure;
+
+// Vertex normals as the area-weighted sum of the normals of the triangles that share the vertex.
+std::vector<float> SmoothNormals(const std::vector<float>& positions, const std::vector<int>& triangles)
+{
+    std::vector<double> sum(positions.size(), 0.0);
+    const std::size_t n = positions.size() / 3;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const std::size_t a = static_cast<std::size_t>(triangles[t]);
+        const std::size_t b = static_cast<std::size_t>(triangles[t + 1]);
+        const std::size_t c = static_cast<std::size_t>(triangles[t + 2]);
+        if (a >= n || b >= n || c >= n) {
+            continue;
+        }
+        const double u[3] = {positions[3 * b] - positions[3 * a], positions[3 * b + 1] - positions[3 * a + 1],
+                             positions[3 * b + 2] - positions[3 * a + 2]};
+        const double v[3] = {positions[3 * c] - positions[3 * a], positions[3 * c + 1] - positions[3 * a + 1],
+                             positions[3 * c + 2] - positions[3 * a + 2]};
+        const double face[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        for (const std::size_t corner : {a, b, c}) {
+            for (int k = 0; k < 3; ++k) {
+                sum[3 * corner + static_cast<std::size_t>(k)] += face[k];
+            }
+        }
+    }
+    std::vector<float> normals(positions.size(), 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double length = std::sqrt(sum[3 * i] * sum[3 * i] + sum[3 * i + 1] * sum[3 * i + 1] +
+                                        sum[3 * i + 2] * sum[3 * i + 2]);
+        if (length > 0.0) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                normals[3 * i + k] = static_cast<float>(sum[3 * i + k] / length);
+            }
+        }
+    }
+    return normals;
+}
 
 unsigned short Channel(float v)
 {
@@ -96,6 +133,9 @@ Mesh ConvertMesh(const aiMesh& source, const aiScene& scene)
             const aiVector3D& p = source.mNormals[v];
             mesh.normals.insert(mesh.normals.end(), {p.x, p.y, p.z});
         }
+    }
+    if (mesh.normals.empty() && !mesh.triangles.empty()) {
+        mesh.normals = SmoothNormals(mesh.positions, mesh.triangles);
     }
     if (source.HasVertexColors(0) && !mesh.triangles.empty()) {
         mesh.colors.reserve(3 * static_cast<std::size_t>(n));
