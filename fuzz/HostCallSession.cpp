@@ -118,7 +118,10 @@ HostCallSession::HostCallSession(FuzzInput& input)
     const std::uint8_t setup = in_.Byte();
     adapter_ = std::make_unique<FuzzAdapter>();
     adapter_->SetView3D(&view_);
-    adapter_->GetSegmentManager()->SetPicture(kPictureAlias);
+    // Now and then the embedding application never designates the picture.
+    if ((setup & 0x1cu) != 0x1cu) {
+        adapter_->GetSegmentManager()->SetPicture(kPictureAlias);
+    }
     if ((setup & 1u) == 0) {
         adapter_->GetSegmentManager()->CreateLibrary(kLibraryPath);
     }
@@ -151,6 +154,8 @@ void HostCallSession::replaceBuilder()
 
 void HostCallSession::Run()
 {
+    GraphicsDb_Journal_Enable(trace_ ? 1 : 0);
+    GraphicsDb_Journal_Clear();
     checker_->Check(adapter_->GetRootNode(), "setting up");
     for (int calls = 0; calls < kMaxCalls && !in_.Empty(); ++calls) {
         std::string call = "?";
@@ -165,7 +170,18 @@ void HostCallSession::Run()
             InvariantChecker::Fail(call, "an exception of no documented kind left the back-end");
         }
         if (trace_) {
-            std::fprintf(stderr, "%s\n", call.c_str());
+            // The graphics calls the host call made, then the host call with the state it left.
+            char entry[1024];
+            for (long long i = 0; i < GraphicsDb_Journal_Size(); ++i) {
+                if (GraphicsDb_Journal_Entry(i, entry, sizeof entry) != 0) {
+                    std::fprintf(stderr, "    %s\n", entry);
+                }
+            }
+            GraphicsDb_Journal_Clear();
+            std::fprintf(stderr, "%-60s segments %s, frames %d, open nodes %s\n", call.c_str(),
+                         adapter_->GetSegmentManager()->ToString().c_str(), GraphicsDb_Open_Depth(),
+                         adapter_->GetCurrentOpenNode() ? std::to_string(adapter_->GetCurrentOpenNode()->Id()).c_str()
+                                                        : "none");
         }
         checker_->Check(adapter_->GetRootNode(), call);
     }

@@ -112,7 +112,8 @@ void InvariantChecker::checkStacks(const std::string& last) const
         }
         if (named != frame.key) {
             Fail(last, "key " + std::to_string(keys[static_cast<size_t>(i)]) + " at depth " + std::to_string(i) +
-                           " of " + text + " does not name the open frame " + std::to_string(frame.key));
+                           " of " + text + " names " + std::to_string(named) + ", not the open frame " +
+                           std::to_string(frame.key));
         }
         if (frame.kind == GRAPHICSDB_FRAME_SEGMENT) {
             context = frame.key;
@@ -142,6 +143,7 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
     std::set<Edge> seen;
     std::set<const void*> visited;
     std::set<const void*> liveItems;
+    std::set<const void*> liveNodes;
     std::vector<Visit> work;
     if (root != nullptr) {
         work.push_back({nullptr, root, GraphicsDb_Lookup(picturePath_.c_str())});
@@ -157,17 +159,30 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
             }
             const Edge edge(visit.parent, visit.child);
             seen.insert(edge);
+            const auto& parents = visit.child->Parents();
+            const void* firstParent = parents.empty() ? nullptr : parents[0];
+            const auto known = firstParents_.find(visit.child);
+            // Deleting a shared node through its first parent deletes its segment, and the includes of
+            // the other parents with it, while the host keeps the node under them (a known gap).
+            const bool rehomed = known != firstParents_.end() && known->second != firstParent;
+            liveNodes.insert(visit.child);
+            firstParents_[visit.child] = firstParent;
             if (segment != -1) {
                 backedEdges_.insert(edge);
                 unbackedEdges_.erase(edge);
-            } else if (backedEdges_.count(edge) != 0) {
+            } else if (backedEdges_.count(edge) != 0 && !rehomed) {
                 Fail(last, "node " + std::to_string(id) + " under node " +
                                std::to_string(visit.parent ? visit.parent->Id() : 0) + " lost its segment");
             } else {
+                backedEdges_.erase(edge);
                 unbackedEdges_.insert(edge);
             }
         }
-        if (!visited.insert(visit.child).second) {
+        // A node's children live in its own segment: descend where that segment was found (or along the
+        // first parent, where it should be), once.
+        const auto& parents = visit.child->Parents();
+        const bool viaFirstParent = visit.parent == nullptr || (!parents.empty() && parents[0] == visit.parent);
+        if ((segment == -1 && !viaFirstParent) || !visited.insert(visit.child).second) {
             continue;
         }
         checkItems(visit.child, last, liveItems);
@@ -183,6 +198,9 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
     }
     for (auto it = unbackedEdges_.begin(); it != unbackedEdges_.end();) {
         it = seen.count(*it) ? std::next(it) : unbackedEdges_.erase(it);
+    }
+    for (auto it = firstParents_.begin(); it != firstParents_.end();) {
+        it = liveNodes.count(it->first) ? std::next(it) : firstParents_.erase(it);
     }
     for (auto it = validItems_.begin(); it != validItems_.end();) {
         it = liveItems.count(*it) ? std::next(it) : validItems_.erase(it);

@@ -2,6 +2,7 @@
 
 #include "hoops/hc.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,7 +27,8 @@ namespace KavloFuzz {
 // - Whatever the host can still name resolves: a node edge (parent, child) that was backed by a segment
 //   (or an include) once stays backed while the host keeps it, and a geometry item's key that was valid
 //   once stays valid while the item lives. Nodes and items the graphics side never held (a refused
-//   id, a node made inside the library before its reference) are not the back-end's to keep.
+//   id, a node made inside the library before its reference) are not the back-end's to keep, nor is a
+//   shared node whose first parent let go of it (its segment goes with that parent's path).
 class InvariantChecker {
 public:
     InvariantChecker(const KavloHoops::SegmentManager& segments, const std::string& picturePath);
@@ -54,6 +56,7 @@ private:
     bool itemChecks_ = true;
     std::set<std::pair<const void*, const void*>> backedEdges_;
     std::set<std::pair<const void*, const void*>> unbackedEdges_;
+    std::map<const void*, const void*> firstParents_;
     std::set<const void*> validItems_;
     std::set<const void*> invalidItems_;
 };

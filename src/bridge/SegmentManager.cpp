@@ -210,8 +210,11 @@ long long SegmentManager::OpenSegmentAndRenumber(const char* name, const unsigne
     }
     TagSegment(name);
     const auto target = static_cast<long long>(id);
-    if (key != target && HC_Renumber_Key(key, target, kLocalScope) != target) {
-        // An id the graphics library cannot hold as a key (or one already taken) would name nothing.
+    // A positive key is the renumbered key of a segment that another id already holds (one whose low 32
+    // bits give the same name): it is local to the segment above, so renumbering it from inside would
+    // renumber one of this segment's own items instead, and taking the segment would leave that other
+    // node without one. An id the graphics library cannot hold as a key would name nothing.
+    if (key != target && (key > 0 || HC_Renumber_Key(key, target, kLocalScope) != target)) {
         HC_Close_Segment();
         throw std::invalid_argument(kCannotRenumber);
     }

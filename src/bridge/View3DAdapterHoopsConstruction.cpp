@@ -242,15 +242,18 @@ void View3DAdapterHoops::CloseAllOpenNodes()
 
 void View3DAdapterHoops::CloseNodeAndOptimize()
 {
-    // With no node open there is no node's segment to optimize: the open segment is then the picture
-    // (or one of the caller's), and merging its whole tree would take every item's key with it.
-    if (GetCurrentOpenNode() == nullptr) {
+    GeoNode* node = GetCurrentOpenNode();
+    if (node == nullptr) {
         return;
     }
+    // Only the closing node's own segment is optimized. With a leaf, or a node whose segment is not the
+    // open one, the open segment belongs to someone else (a parent, the picture), and merging its tree
+    // would take the keys of items the host still names.
     const long long key = segmentManager_->GetCurrentOpenSegment();
-    optimizeLeaves(GetCurrentOpenNode());
+    const bool ownSegment = getNodeType(node) == Group && key == static_cast<long long>(node->Id());
+    optimizeLeaves(node);
     CloseNode();
-    if (key != -1) {
+    if (ownSegment) {
         HC_Optimize_Segment_Tree_By_Key(key, kOptimizeOptions);
     }
 }

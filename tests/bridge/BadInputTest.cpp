@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using KavloCore::RenderId;
@@ -193,6 +194,48 @@ TEST_F(BadInputTest, OptimizeWithNoNodeOpenKeepsTheItemsKeys)
     Adapter().CloseNodeAndOptimize();
     Adapter().EndConstruction();
     EXPECT_NE(ResolveIn(nine, 77), -1);
+    ExpectNothingOpenBeyondPicture();
+}
+
+// Ids 9 and 2^32 + 9 share the segment name "9": the second must not take the first one's segment, nor
+// renumber one of that segment's items (here the polyline with id 9).
+TEST_F(BadInputTest, IdSharingTheLowWordOfAnotherNodeTakesNothingFromIt)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().OpenNode(5));
+    ASSERT_TRUE(Adapter().OpenNode(9));
+    float points[6] = {0, 0, 0, 1, 1, 0};
+    Adapter().AddGeometryItem(Adapter().GetGeometryItemFactory()->CreatePolyline(9, points, 6));
+    Adapter().CloseNode();
+    const StackDepths before = Depths();
+    const HC_KEY nine = NodeSegment("1/5/9");
+    const HC_KEY line = ResolveIn(nine, 9);
+    ASSERT_NE(line, -1);
+
+    EXPECT_THROW(Adapter().CreateNode(0x100000009ull, u"nine again"), std::invalid_argument);
+    Adapter().CloseNode();  // the host child the refusal left pushed
+    ExpectDepths(before);
+    EXPECT_EQ(ResolveIn(NodeSegment("1/5"), 9), nine);
+    EXPECT_EQ(ResolveIn(nine, 9), line);
+    EXPECT_EQ(ResolveIn(nine, 0x100000009ll), -1);
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+}
+
+TEST_F(BadInputTest, OptimizingALeafLeavesItsParentsSegmentAlone)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().OpenNode(5));
+    ASSERT_TRUE(Segments().SetUserData(NodeSegment("1/5"), 55));
+    ASSERT_TRUE(Adapter().CreateGeoNode(50, u"leaf"));
+    Adapter().CloseNodeAndOptimize();
+    long long value = 0;
+    EXPECT_TRUE(ReadUserData(NodeSegment("1/5"), 0, value));
+    EXPECT_EQ(value, 55);
+    EXPECT_NE(ResolveIn(NodeSegment("1/5/9"), 77), -1);
+    Adapter().EndConstruction();
     ExpectNothingOpenBeyondPicture();
 }
 
