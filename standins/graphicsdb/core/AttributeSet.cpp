@@ -43,7 +43,7 @@ void AttributeSet::setLeaves(LeafMask leaves, bool on)
 
 bool AttributeSet::empty() const
 {
-    return !anyColor() && visibilitySet == 0 && locks == 0 && ignoreLocks == 0 && !matrix && !linePattern &&
+    return !anyColor() && visibilitySet == 0 && locks == 0 && ignoreLocks == 0 && !linePattern &&
            !lineWeight && !markerSize && !markerSymbol && !font.isSet() && !textAlignment && !textSpacing &&
            !culling && userOptions.empty();
 }

@@ -36,14 +36,14 @@ struct TextAlignment {
 };
 
 // The attributes set on one segment, or the merged settings of a segment and its styles. Every one is
-// optional: what is unset is inherited.
+// optional: what is unset is inherited. The modelling matrix is not among them: styles never lend it, and
+// most segments carry nothing else, so the segment keeps it apart (Segment::matrix).
 struct AttributeSet {
     ChannelColor color[kChannelCount];
     LeafMask visibilitySet = 0;   // leaves set here
     LeafMask visibilityOn = 0;    // their values
     LockMask locks = 0;
     LockMask ignoreLocks = 0;
-    std::optional<Matrix> matrix;
     std::optional<LinePattern> linePattern;
     std::optional<double> lineWeight;
     std::optional<double> markerSize;

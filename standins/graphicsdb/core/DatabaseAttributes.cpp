@@ -208,7 +208,7 @@ void Database::setModellingMatrix(const float matrix[16])
         }
         m[static_cast<std::size_t>(i)] = matrix[i];
     }
-    segment.editAttributes().matrix = m;
+    segment.setMatrix(m);
     touch(segment);
 }
 

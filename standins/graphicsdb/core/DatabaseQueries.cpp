@@ -91,6 +91,8 @@ long long existence(int id, const Segment &segment)
     if (id >= kKindBase)
         return segment.count(static_cast<Kind>(id - kKindBase));
     switch (id) {
+    case kMatrix:
+        return segment.matrix() ? 1 : 0;
     case kUserData:
         return segment.userData() ? static_cast<long long>(segment.userData()->count()) : 0;
     case kGeometry:
@@ -105,8 +107,6 @@ long long existence(int id, const Segment &segment)
     switch (id) {
     case kColor:
         return a->anyColor() ? 1 : 0;
-    case kMatrix:
-        return a->matrix ? 1 : 0;
     case kVisibility:
         return a->visibilitySet ? 1 : 0;
     case kLocks:
@@ -347,8 +347,8 @@ void Database::showModellingMatrix(float matrix[16])
         errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
         return;
     }
-    const AttributeSet *a = current().attributes();
-    const Matrix &m = a && a->matrix ? *a->matrix : kIdentity;
+    const Matrix *own = current().matrix();
+    const Matrix &m = own ? *own : kIdentity;
     std::memcpy(matrix, m.data(), sizeof(float) * 16);
 }
 

@@ -674,10 +674,8 @@ void Database::moveKeyByKey(HC_KEY key, HC_KEY newOwner)
 
 void Database::collapseMatrices(Segment &segment)
 {
-    AttributeSet *attributes = const_cast<AttributeSet *>(segment.attributes());
-    if (attributes && attributes->matrix && *attributes->matrix == kIdentity) {
-        attributes->matrix.reset();
-        segment.clearAttributesIfEmpty();
+    if (segment.matrix() && *segment.matrix() == kIdentity) {
+        segment.clearMatrix();
         touch(segment);
     }
 }

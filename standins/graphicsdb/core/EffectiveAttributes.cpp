@@ -80,10 +80,8 @@ void EffectiveAttributes::contribute(AttributeSet &out, Track &track, const Attr
         out.textSpacing = from.textSpacing;
     if (from.culling)
         out.culling = from.culling;
-    if (!fromStyle) {
-        out.matrix = from.matrix;
+    if (!fromStyle)
         out.userOptions = from.userOptions;
-    }
 }
 
 } // namespace graphicsdb

@@ -60,9 +60,8 @@ void NetState::enter(const Segment &segment, const AttributeSet &merged)
         culling = *merged.culling;
 
     // Styles never lend their matrix, so it comes from the segment itself.
-    const AttributeSet *own = segment.attributes();
-    if (own && own->matrix)
-        net = multiply(widen(*own->matrix), net);
+    if (const Matrix *own = segment.matrix())
+        net = multiply(widen(*own), net);
 }
 
 } // namespace graphicsdb

@@ -29,13 +29,7 @@ Segment *Segment::child(std::string_view name) const
     return it == children_->end() ? nullptr : it->second;
 }
 
-Object *Segment::localItem(HC_KEY key) const
-{
-    if (!localKeys_)
-        return nullptr;
-    auto it = localKeys_->find(key);
-    return it == localKeys_->end() ? nullptr : it->second;
-}
+Object *Segment::localItem(HC_KEY key) const { return localKeys_.find(key); }
 
 void Segment::attach(Object &item)
 {
@@ -66,28 +60,23 @@ void Segment::detach(Object &item)
     items_.remove(item);
 }
 
-bool Segment::bindLocalKey(HC_KEY key, Object &item)
-{
-    if (!localKeys_)
-        localKeys_ = std::make_unique<std::unordered_map<HC_KEY, Object *>>();
-    auto result = localKeys_->emplace(key, &item);
-    return result.second || result.first->second == &item;
-}
+bool Segment::bindLocalKey(HC_KEY key, Object &item) { return localKeys_.bind(key, item); }
 
-void Segment::unbindLocalKey(HC_KEY key)
-{
-    if (!localKeys_)
-        return;
-    localKeys_->erase(key);
-    if (localKeys_->empty())
-        localKeys_.reset();
-}
+void Segment::unbindLocalKey(HC_KEY key) { localKeys_.unbind(key); }
 
 AttributeSet &Segment::editAttributes()
 {
     if (!attributes_)
         attributes_ = std::make_unique<AttributeSet>();
     return *attributes_;
+}
+
+void Segment::setMatrix(const Matrix &matrix)
+{
+    if (!matrix_)
+        matrix_ = std::make_unique<Matrix>(matrix);
+    else
+        *matrix_ = matrix;
 }
 
 void Segment::clearAttributesIfEmpty()
@@ -159,10 +148,11 @@ long long Segment::bytes() const
         total += static_cast<long long>(name_.capacity()) + 1;
     if (children_)
         total += static_cast<long long>(children_->bucket_count() * sizeof(void *) + children_->size() * kMapNodeBytes);
-    if (localKeys_)
-        total += static_cast<long long>(localKeys_->bucket_count() * sizeof(void *) + localKeys_->size() * kMapNodeBytes);
+    total += localKeys_.bytes(kMapNodeBytes);
     if (attributes_)
         total += static_cast<long long>(sizeof(AttributeSet));
+    if (matrix_)
+        total += static_cast<long long>(sizeof(Matrix));
     if (links_)
         total += static_cast<long long>(sizeof(Links) + links_->styles.capacity() * sizeof(void *) +
                                         (links_->includers.size() + links_->stylers.size()) * kMapNodeBytes);

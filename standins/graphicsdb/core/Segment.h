@@ -3,6 +3,7 @@
 #include "core/AttributeSet.h"
 #include "core/Extension.h"
 #include "core/ItemList.h"
+#include "core/LocalKeys.h"
 #include "core/NameKey.h"
 #include "core/Object.h"
 
@@ -47,13 +48,18 @@ public:
     void detach(Object &item);
     bool bindLocalKey(HC_KEY key, Object &item);   // false on a clash with another item
     void unbindLocalKey(HC_KEY key);
-    std::size_t localKeyCount() const { return localKeys_ ? localKeys_->size() : 0; }
+    std::size_t localKeyCount() const { return localKeys_.size(); }
     std::size_t childMapSize() const { return children_ ? children_->size() : 0; }
 
     // Local attributes; created on first write.
     const AttributeSet *attributes() const { return attributes_.get(); }
     AttributeSet &editAttributes();
     void clearAttributesIfEmpty();
+
+    // Local modelling matrix; null when unset.
+    const Matrix *matrix() const { return matrix_.get(); }
+    void setMatrix(const Matrix &matrix);
+    void clearMatrix() { matrix_.reset(); }
 
     // Style references of this segment, in item order.
     const std::vector<StyleRef *> &styles() const;
@@ -101,8 +107,9 @@ private:
     std::string name_;
     ItemList items_;
     std::unique_ptr<std::unordered_map<std::string_view, Segment *, FoldedHash, FoldedEqual>> children_;
-    std::unique_ptr<std::unordered_map<HC_KEY, Object *>> localKeys_;
+    LocalKeys localKeys_;
     std::unique_ptr<AttributeSet> attributes_;
+    std::unique_ptr<Matrix> matrix_;
     std::unique_ptr<Links> links_;
     std::unique_ptr<Extension> view_;
     std::unique_ptr<Extension> cache_;

@@ -113,8 +113,6 @@ std::optional<std::string> attributeText(const AttributeSet &a, const std::strin
         return LockOptions::show(a.locks);
     if (name == "ignore locks")
         return LockOptions::show(a.ignoreLocks);
-    if (name == "modelling matrix")
-        return a.matrix ? matrixText(widen(*a.matrix)) : std::string();
     if (name == "line pattern")
         return a.linePattern ? std::string(linePatternText(*a.linePattern)) : std::string();
     if (name == "line weight")
@@ -274,6 +272,8 @@ int GraphicsDb_Inspect_Attribute(HC_KEY segment, const char *name, char *text, i
         }
         return writeTextQuiet(text, capacity, out) ? 1 : 0;
     }
+    if (which == "modelling matrix")
+        return writeTextQuiet(text, capacity, owner->matrix() ? matrixText(widen(*owner->matrix())) : std::string()) ? 1 : 0;
     static const AttributeSet kNothing;
     const auto value = attributeText(owner->attributes() ? *owner->attributes() : kNothing, which);
     if (!value) {

@@ -59,9 +59,9 @@ Matrix4 SegmentViewing::ownershipNet(const Segment &segment)
 {
     Matrix4 net;
     for (const Segment *s = &segment; s != nullptr; s = s->owner()) {
-        const AttributeSet *own = s->attributes();
-        if (own != nullptr && own->matrix) {
-            net = net * Matrix4::fromFloats(own->matrix->data());
+        const Matrix *own = s->matrix();
+        if (own != nullptr) {
+            net = net * Matrix4::fromFloats(own->data());
         }
     }
     return net;

@@ -85,9 +85,9 @@ const Box3 &SubtreeBoxes::subtree(Segment &segment)
         box.extend(children.back().box);
     }
     cache.children = std::move(children);
-    const AttributeSet *own = segment.attributes();
+    const Matrix *own = segment.matrix();
     cache.subtree = box;
-    cache.placed = own != nullptr && own->matrix ? box.transformed(Matrix4::fromFloats(own->matrix->data())) : box;
+    cache.placed = own != nullptr ? box.transformed(Matrix4::fromFloats(own->data())) : box;
     cache.dirty = false;
     ++builds_;
     return cache.subtree;
