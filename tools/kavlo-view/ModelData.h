@@ -50,6 +50,7 @@ struct Model {
     std::vector<Mesh> meshes;
     std::vector<Label> labels;     // placed in world coordinates, under the root
 
+    // Triangles as placed by the nodes: a mesh placed twice counts twice.
     long long TriangleCount() const;
 };
 
