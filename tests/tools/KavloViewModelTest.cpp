@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kBox = "/usr/share/assimp/models/glTF2/BoxTextured-glTF-Binary/BoxTextured.glb";
 constexpr const char* kDuck = "/usr/share/assimp/models/Collada/duck.dae";
+constexpr const char* kEngine = "/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
 
 // Pixels whose colour is the highlight colour (255, 204, 0) at some brightness.
 int HighlightHued(const PngImage& image)
@@ -76,6 +77,17 @@ TEST_F(KavloViewModelTest, TheDuckIsDrawnAndPickedWhereItShows)
     // Lit faces show the highlight colour's hue, darker where they turn away from the light.
     EXPECT_EQ(HighlightHued(before), 0);
     EXPECT_GT(HighlightHued(Image()), 1000);
+}
+
+TEST_F(KavloViewModelTest, ANodeHierarchyPlacesEveryInstanceOfItsMeshes)
+{
+    RequireModel(kEngine);
+    const ViewerRun run = Render({kEngine, "--size", "160x120"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // 83 nodes place shared meshes: 121,496 triangles once every instance is counted.
+    EXPECT_NE(run.out.find("121496 triangles"), std::string::npos) << run.out;
+    EXPECT_EQ(Image().Pixel(0, 0), kBackground);
+    EXPECT_LT(Image().Count(kBackground), 160 * 120 * 9 / 10);
 }
 
 } // namespace

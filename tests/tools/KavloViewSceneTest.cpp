@@ -60,6 +60,8 @@ TEST_F(KavloViewSceneTest, APickPrintsTheFacesAndHighlightsThem)
 {
     const ViewerRun run = Render(With(kFront, {"--pick", PixelArgument(plate_)}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    // Progress shows on a terminal only; stderr is a file here.
+    EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("pick " + PixelArgument(plate_) + ": render id (1, 2, "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("type 10002 (faces)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("model point "), std::string::npos) << run.out;
