@@ -105,6 +105,33 @@ TEST_F(KavloViewSceneTest, EdgesFilteredOffLeaveNoEdgeColouredPixels)
     EXPECT_GT(Image().Count(kEdge), 100);
 }
 
+struct FilteredKind {
+    const char* name;
+    const char* filter;
+    Rgb8 color;   // drawn unlit, so exactly this colour
+};
+
+class KavloViewFilterTest : public KavloViewSceneTest, public ::testing::WithParamInterface<FilteredKind> {};
+
+TEST_P(KavloViewFilterTest, AFilterSwitchedOffRemovesItsKindOnly)
+{
+    const FilteredKind& c = GetParam();
+    EXPECT_GT(Image().Count(c.color), 5) << "shown before the filter";
+    const ViewerRun run = Render(With(kFront, {"--filter", c.filter}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Image().Count(c.color), 0);
+    EXPECT_GT(Image().Count(kPlate), 0);
+}
+
+const FilteredKind kFilteredKinds[] = {
+    {"edges", "edges=off", ViewerFixture::kEdge},
+    {"vertices", "vertices=off", Rgb8{200, 30, 30}},
+    {"clouds", "clouds=off", Rgb8{30, 60, 200}},
+    {"pmi", "pmi=off", Rgb8{40, 40, 120}},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, KavloViewFilterTest, ::testing::ValuesIn(kFilteredKinds),
+                         [](const ::testing::TestParamInfo<FilteredKind>& info) { return info.param.name; });
+
 TEST_F(KavloViewSceneTest, TessellationDrawsMeshEdgesInTheTessellationColour)
 {
     const ViewerRun run = Render(With(kFront, {"--tessellation"}));
