@@ -325,6 +325,9 @@ std::string HostCallSession::playGeometry()
     const unsigned kind = in_.Below(10);
     const unsigned long long itemId = id();
     const bool attach = in_.Byte() < 200;
+    // Now and then the host passes no array at all, whatever the counts say.
+    const bool noArrays = in_.Byte() < 12;
+    const auto array = [noArrays](auto& values) { return noArrays ? nullptr : values.data(); };
     AGeometryItem* item = nullptr;
     std::string name;
     switch (kind) {
@@ -337,8 +340,8 @@ std::string HostCallSession::playGeometry()
         std::vector<int> triangleIndices = indices(in_, indexCount, positionCount / 3);
         const int normalCount = in_.Bool() ? count(in_) : 0;
         std::vector<float> normals = in_.Floats(static_cast<std::size_t>(std::max(normalCount, 0)));
-        item = factory->CreateTriangleSet(itemId, positions.data(), normals.empty() ? nullptr : normals.data(),
-                                          triangleIndices.data(), positionCount, normalCount, indexCount, mode);
+        item = factory->CreateTriangleSet(itemId, array(positions), normals.empty() ? nullptr : normals.data(),
+                                          array(triangleIndices), positionCount, normalCount, indexCount, mode);
         name = "CreateTriangleSet mode " + std::to_string(mode) + " positions " + std::to_string(positionCount) +
                " indices " + std::to_string(indexCount) + " normals " + std::to_string(normalCount);
         break;
@@ -357,23 +360,23 @@ std::string HostCallSession::playGeometry()
         const int coordinates = count(in_);
         std::vector<float> points = in_.Floats(static_cast<std::size_t>(std::max(coordinates, 0)));
         if (kind == 3) {
-            item = factory->CreatePolyline(itemId, points.data(), coordinates);
+            item = factory->CreatePolyline(itemId, array(points), coordinates);
         } else {
-            item = factory->CreateFilledPolyline(itemId, points.data(), coordinates);
+            item = factory->CreateFilledPolyline(itemId, array(points), coordinates);
         }
         name = (kind == 3 ? "CreatePolyline " : "CreateFilledPolyline ") + std::to_string(coordinates);
         break;
     }
     case 5: {
         float position[3] = {in_.Float(), in_.Float(), in_.Float()};
-        item = factory->CreateVertex(itemId, position);
+        item = factory->CreateVertex(itemId, noArrays ? nullptr : position);
         name = "CreateVertex";
         break;
     }
     case 6: {
         const int pointCount = count(in_);
         std::vector<float> points = in_.Floats(static_cast<std::size_t>(std::max(pointCount, 0)) * 3);
-        auto* cloud = factory->CreatePointCloud(itemId, pointCount, points.data());
+        auto* cloud = factory->CreatePointCloud(itemId, pointCount, array(points));
         if (cloud != nullptr && in_.Bool()) {
             cloud->SetEnlarged(in_.Bool());
         }
@@ -388,7 +391,7 @@ std::string HostCallSession::playGeometry()
         std::vector<int> quadIndices = indices(in_, indexCount, positionCount / 3);
         const int normalCount = in_.Bool() ? count(in_) : 0;
         std::vector<float> normals = in_.Floats(static_cast<std::size_t>(std::max(normalCount, 0)));
-        item = factory->CreateQuadSet(itemId, positions.data(), quadIndices.data(), positionCount, indexCount,
+        item = factory->CreateQuadSet(itemId, array(positions), array(quadIndices), positionCount, indexCount,
                                       normals.empty() ? nullptr : normals.data(), normalCount);
         name = "CreateQuadSet positions " + std::to_string(positionCount) + " indices " +
                std::to_string(indexCount) + " normals " + std::to_string(normalCount);

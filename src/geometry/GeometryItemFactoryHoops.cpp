@@ -24,6 +24,13 @@ bool isUsableAsLocalKey(unsigned long long id)
     return id != 0 && id <= static_cast<unsigned long long>(std::numeric_limits<long long>::max());
 }
 
+// A null array holds nothing, whatever count comes with it: the items then read no element of it.
+template <typename T>
+int countOf(const T* array, int count)
+{
+    return array != nullptr ? count : 0;
+}
+
 } // namespace
 
 GeometryItemFactoryHoops::~GeometryItemFactoryHoops() = default;
@@ -32,8 +39,8 @@ KavloCore::AGeometryItemTriangleSet* GeometryItemFactoryHoops::CreateTriangleSet
     const unsigned long long& id, float* positions, float* normals, int* indices, int positionCount,
     int normalCount, int indexCount, int mode)
 {
-    return new GeometryItemTriangleSetHoops(id, positions, normals, indices, positionCount, normalCount,
-                                            indexCount, mode);
+    return new GeometryItemTriangleSetHoops(id, positions, normals, indices, countOf(positions, positionCount),
+                                            countOf(normals, normalCount), countOf(indices, indexCount), mode);
 }
 
 void GeometryItemFactoryHoops::SetVertexColors(KavloCore::AGeometryItem* item, const std::vector<float>& colors)
@@ -58,7 +65,7 @@ KavloCore::AGeometryItemText* GeometryItemFactoryHoops::CreateText(const unsigne
 KavloCore::AGeometryItemPolyline* GeometryItemFactoryHoops::CreatePolyline(const unsigned long long& id,
                                                                            float* points, int coordinateCount)
 {
-    return new GeometryItemPolylineHoops(id, points, coordinateCount);
+    return new GeometryItemPolylineHoops(id, points, countOf(points, coordinateCount));
 }
 
 KavloCore::AGeometryItemVertex* GeometryItemFactoryHoops::CreateVertex(const unsigned long long& id,
@@ -71,20 +78,21 @@ KavloCore::AGeometryItemPointCloud* GeometryItemFactoryHoops::CreatePointCloud(c
                                                                                const int& pointCount,
                                                                                float* points)
 {
-    return new GeometryItemPointCloudHoops(id, pointCount, points);
+    return new GeometryItemPointCloudHoops(id, countOf(points, pointCount), points);
 }
 
 KavloCore::AGeometryItemFilledPolyline* GeometryItemFactoryHoops::CreateFilledPolyline(
     const unsigned long long& id, float* points, int coordinateCount)
 {
-    return new GeometryItemFilledPolylineHoops(id, points, coordinateCount);
+    return new GeometryItemFilledPolylineHoops(id, points, countOf(points, coordinateCount));
 }
 
 KavloCore::AGeometryItem* GeometryItemFactoryHoops::CreateQuadSet(const unsigned long long& id, float* positions,
                                                                   int* indices, int positionCount,
                                                                   int indexCount, float* normals, int normalCount)
 {
-    return CreateHoopsQuadSet(id, positions, indices, positionCount, indexCount, normals, normalCount);
+    return CreateHoopsQuadSet(id, positions, indices, countOf(positions, positionCount), countOf(indices, indexCount),
+                              normals, countOf(normals, normalCount));
 }
 
 } // namespace KavloHoops
