@@ -458,6 +458,25 @@ TEST_F(RenderTest, IncludesDrawTheirTargetInTheIncludersPlace)
     EXPECT_EQ(At(0, 0), kWhite);
 }
 
+TEST_F(RenderTest, GeometryReachingFarOutsideTheWindowIsClippedNotLost)
+{
+    HC_Open_Segment((std::string(kPicture) + "/huge").c_str());
+    HC_Set_Visibility("edges = off, vertices = off");
+    HC_Set_Color_By_Value("faces", "RGB", 1, 0, 0);
+    HC_Set_Color_By_Value("lines", "RGB", 0, 0, 1);
+    // A triangle whose corners lie a million window widths away still covers the whole window.
+    const float points[] = {-1e6f, -1e6f, -1, 1e6f, -1e6f, -1, 0, 1e6f, -1};
+    const int faces[] = {3, 0, 1, 2};
+    HC_Insert_Shell(3, points, 4, faces);
+    const float line[] = {-1e7f, 0.5f, 0, 1e7f, 0.5f, 0};
+    HC_Insert_Polyline(2, line);
+    HC_Close_Segment();
+    Render();
+    EXPECT_EQ(Count(kRed) + Count(kBlue), kSize * kSize);
+    EXPECT_EQ(Pixel(0, 25), kBlue);
+    EXPECT_EQ(Pixel(100, 25), kBlue);
+}
+
 // What is drawn at a pixel is what a pick there finds: a point selection at the pixel's window
 // position hits the shell exactly where the image shows it, in both projections.
 TEST_F(RenderTest, DrawnPixelsAreWhereSelectionHits)
