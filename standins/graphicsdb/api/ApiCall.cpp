@@ -7,11 +7,8 @@ constexpr const char *kInjected = "injected failure";
 constexpr const char *kNoMemory = "internal failure: ";
 } // namespace
 
-bool ApiCall::enter(Context &context, const char *function)
+bool ApiCall::enterArmed(Context &context, const char *function)
 {
-    context.errors().beginCall(function);
-    if (context.faults().empty())
-        return true;   // nothing armed: no lookup by name on every call
     FaultInjector::Fault fault = context.faults().check(function);
     switch (fault.mode) {
     case FaultInjector::Mode::None:

@@ -45,8 +45,14 @@ public:
     }
 
 private:
-    // False when an injected failure replaces the call; throws when an injected exception does.
-    static bool enter(Context &context, const char *function);
+    // False when an injected failure replaces the call; throws when an injected exception does. Inline,
+    // so that a call costs a few instructions at the boundary while nothing is armed.
+    static bool enter(Context &context, const char *function)
+    {
+        context.errors().beginCall(function);
+        return context.faults().empty() || enterArmed(context, function);
+    }
+    static bool enterArmed(Context &context, const char *function);
     static void internalFailure(Context &context);
 
     template <class R, class Describe>

@@ -2,13 +2,6 @@
 
 namespace graphicsdb {
 
-Context &Context::instance()
-{
-    // Never destroyed: callers' own static destructors may still call in at exit.
-    static Context *context = new Context();
-    return *context;
-}
-
 Context::Context()
     : database_(std::make_unique<Database>(errors_)), viewing_(std::make_unique<ViewingModule>(*database_))
 {

@@ -14,7 +14,12 @@ namespace graphicsdb {
 // the fault injector. One thread, no locks.
 class Context {
 public:
-    static Context &instance();
+    static Context &instance()
+    {
+        // Never destroyed: callers' own static destructors may still call in at exit.
+        static Context *context = new Context();
+        return *context;
+    }
 
     ErrorChannel &errors() { return errors_; }
     Database &database() { return *database_; }

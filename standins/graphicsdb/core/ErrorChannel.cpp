@@ -15,13 +15,6 @@ void copyBounded(char *out, std::size_t capacity, const char *text)
 }
 } // namespace
 
-void ErrorChannel::beginCall(const char *function)
-{
-    function_ = function;
-    callCodes_.clear();
-    callFailed_ = false;
-}
-
 void ErrorChannel::report(int severity, int code, const std::string &message)
 {
     GraphicsDb_Error record{};

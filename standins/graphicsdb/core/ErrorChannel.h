@@ -12,7 +12,12 @@ namespace graphicsdb {
 class ErrorChannel {
 public:
     // Starts a new call of a library function; records made until the next call carry its name.
-    void beginCall(const char *function);
+    void beginCall(const char *function)
+    {
+        function_ = function;
+        callCodes_.clear();
+        callFailed_ = false;
+    }
     const char *function() const { return function_; }
 
     void error(int code, const std::string &message) { report(GRAPHICSDB_ERROR, code, message); }
