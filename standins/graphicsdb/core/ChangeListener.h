@@ -7,7 +7,9 @@ class Segment;
 
 // Lets other modules (viewing, selection, drawing) keep caches in step with the tree. Every change of a
 // segment's attributes or items calls segmentChanged on that segment; geometry edits also call
-// geometryChanged; an object about to be destroyed gets objectRemoved (its extension slots go with it).
+// geometryChanged, except a vertex normal set through an open vertex, which changes no box or hierarchy
+// and is set once per vertex of a mesh: it only changes the owner; an object about to be destroyed gets
+// objectRemoved (its extension slots go with it).
 class ChangeListener {
 public:
     virtual ~ChangeListener() = default;

@@ -76,7 +76,17 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
         return -1;
     }
     int faces = 0;
-    for (long long i = 0; i < faceListLength;) {
+    long long i = 0;
+    // Triangles, the common case, in one tight pass; the first face that is not a valid triangle goes
+    // to the general checks below, which report it.
+    const auto indexLimit = static_cast<unsigned>(pointCount);
+    while (i + 3 < faceListLength && faceList[i] == 3 && static_cast<unsigned>(faceList[i + 1]) < indexLimit &&
+           static_cast<unsigned>(faceList[i + 2]) < indexLimit && static_cast<unsigned>(faceList[i + 3]) < indexLimit) {
+        i += 4;
+        ++faces;
+    }
+    const bool onlyTriangles = i == faceListLength;
+    while (i < faceListLength) {
         const int count = faceList[i];
         if (count < 3) {
             errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kShortFace + std::to_string(i));
@@ -94,7 +104,7 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
         i += count + 1;
         ++faces;
     }
-    return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faces).nativeKey();
+    return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faces, onlyTriangles).nativeKey();
 }
 
 HC_KEY Database::insertPolyline(int count, const float *points)
@@ -277,7 +287,8 @@ void Database::setNormal(double x, double y, double z)
     normals.ensure(static_cast<std::size_t>(geometry.pointCount()));
     normals.put(static_cast<std::size_t>(top->vertex), static_cast<float>(x), static_cast<float>(y),
                 static_cast<float>(z));
-    geometryChanged(geometry);
+    if (geometry.owner())
+        touch(*geometry.owner());
 }
 
 void Database::msetFaceNormals(HC_KEY key, int offset, int count, const float *normals)

@@ -4,11 +4,10 @@
 
 namespace graphicsdb {
 
-void OpenStack::push(const Frame &frame)
+void OpenStack::pushSegment(const Frame &frame)
 {
     frames_.push_back(frame);
-    if (frame.kind == FrameKind::Segment)
-        current_.push_back(static_cast<Segment *>(frame.object));
+    current_.push_back(static_cast<Segment *>(frame.object));
 }
 
 void OpenStack::clear()
@@ -23,17 +22,6 @@ bool OpenStack::holds(const Object &object) const
         if (frame.object == &object)
             return true;
     return false;
-}
-
-} // namespace graphicsdb
-
-namespace graphicsdb {
-
-void OpenStack::pop()
-{
-    if (frames_.back().kind == FrameKind::Segment)
-        current_.pop_back();
-    frames_.pop_back();
 }
 
 } // namespace graphicsdb

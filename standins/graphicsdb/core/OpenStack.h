@@ -26,8 +26,19 @@ public:
     std::size_t size() const { return frames_.size(); }
     const Frame &at(std::size_t i) const { return frames_[i]; }
     const Frame *top() const { return frames_.empty() ? nullptr : &frames_.back(); }
-    void push(const Frame &frame);
-    void pop();
+    void push(const Frame &frame)
+    {
+        if (frame.kind == FrameKind::Segment)
+            pushSegment(frame);
+        else
+            frames_.push_back(frame);
+    }
+    void pop()
+    {
+        if (frames_.back().kind == FrameKind::Segment)
+            current_.pop_back();
+        frames_.pop_back();
+    }
     void clear();
 
     // The innermost segment frame's segment, or null when none is open.
@@ -37,6 +48,8 @@ public:
     const std::vector<Frame> &frames() const { return frames_; }
 
 private:
+    void pushSegment(const Frame &frame);
+
     std::vector<Frame> frames_;
     std::vector<Segment *> current_;   // segment frames only, for O(1) current-segment lookups
 };

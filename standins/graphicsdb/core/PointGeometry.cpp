@@ -2,13 +2,6 @@
 
 namespace graphicsdb {
 
-VertexAttributes &PointGeometry::editVertexAttributes()
-{
-    if (!extras_)
-        extras_ = std::make_unique<VertexAttributes>();
-    return *extras_;
-}
-
 bool PointGeometry::hasNormalsOrColors() const
 {
     if (!extras_)

@@ -21,7 +21,12 @@ public:
     std::vector<float> &editPoints() { return points_; }
 
     const VertexAttributes *vertexAttributes() const { return extras_.get(); }
-    VertexAttributes &editVertexAttributes();
+    VertexAttributes &editVertexAttributes()
+    {
+        if (!extras_)
+            extras_ = std::make_unique<VertexAttributes>();
+        return *extras_;
+    }
     bool hasNormalsOrColors() const;
     void dropVertexAttributes() { extras_.reset(); }
 

@@ -2,9 +2,10 @@
 
 namespace graphicsdb {
 
-Shell::Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount)
+Shell::Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount,
+             bool onlyTriangles)
     : PointGeometry(Kind::Shell, native, std::move(points)), faceCount_(faceCount),
-      compact_(faceListLength > 0 && TriangleIndices::holdsOnlyTriangles(faceList, faceListLength))
+      compact_(faceListLength > 0 && onlyTriangles)
 {
     if (compact_)
         triangles_.assign(faceList, faceListLength, pointCount());

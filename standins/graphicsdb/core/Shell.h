@@ -12,8 +12,10 @@ namespace graphicsdb {
 // list form only when someone asks for it whole; faces are read one by one through faceSize/faceIndex.
 class Shell : public PointGeometry {
 public:
-    // faceList must be valid: counts >= 3, indices below the point count.
-    Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount);
+    // faceList must be valid: counts >= 3, indices below the point count; onlyTriangles tells whether
+    // every count is 3.
+    Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount,
+          bool onlyTriangles);
 
     // The face list form, built from the triangles the first time it is asked for after a change.
     const std::vector<int> &faceList() const;

@@ -8,16 +8,6 @@ constexpr int kNarrowLimit = 1 << 16;   // point counts up to this index in 16 b
 constexpr unsigned kHalfMask = 0xFFFFu;
 } // namespace
 
-bool TriangleIndices::holdsOnlyTriangles(const int *faceList, int faceListLength)
-{
-    if (faceListLength % (kTriangle + 1) != 0)
-        return false;
-    for (int i = 0; i < faceListLength; i += kTriangle + 1)
-        if (faceList[i] != kTriangle)
-            return false;
-    return true;
-}
-
 void TriangleIndices::push(int index)
 {
     const auto value = static_cast<std::uint32_t>(index);

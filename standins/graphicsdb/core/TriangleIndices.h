@@ -10,9 +10,6 @@ namespace graphicsdb {
 // face lists shrink from 16 to 6 bytes a triangle.
 class TriangleIndices {
 public:
-    // Whether a valid face list holds triangles only.
-    static bool holdsOnlyTriangles(const int *faceList, int faceListLength);
-
     // From a valid face list of triangles only, whose indices are below pointCount.
     void assign(const int *faceList, int faceListLength, int pointCount);
     int triangleCount() const { return static_cast<int>(halves_.size() / (wide_ ? 6 : 3)); }
