@@ -9,7 +9,7 @@ namespace {
 
 // The pixel range [first, last] of positions between low and high, clipped to 0 .. size - 1; empty
 // (first > last) when nothing lies inside. Safe for values far outside the int range.
-void pixelRange(double low, double high, int size, int &first, int &last)
+inline void pixelRange(double low, double high, int size, int &first, int &last)
 {
     const double lo = std::max(0.0, std::ceil(low));
     const double hi = std::min(static_cast<double>(size - 1), std::floor(high));

@@ -10,7 +10,7 @@ namespace {
 unsigned char toByte(float value)
 {
     const float clamped = std::min(1.0f, std::max(0.0f, value));
-    return static_cast<unsigned char>(std::lround(clamped * 255.0f));
+    return static_cast<unsigned char>(clamped * 255.0f + 0.5f);
 }
 
 } // namespace

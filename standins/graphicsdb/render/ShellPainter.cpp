@@ -4,6 +4,8 @@
 #include "core/Shell.h"
 #include "graphicsdb/render/MarkerStamp.h"
 
+#include <algorithm>
+
 namespace graphicsdb {
 namespace {
 
@@ -80,16 +82,14 @@ float ShellPainter::faceIntensity(const Shell &shell, const DrawContext &context
         return context.light.intensity(v[0], v[1], v[2]);
     }
     // No normal is set: the face's own, by Newell's method over its outline.
-    const std::vector<int> &list = shell.faceList();
     const float *p = shell.points().data();
-    const int count = list[static_cast<std::size_t>(offset)];
+    const int count = shell.faceSize(offset);
     double nx = 0.0;
     double ny = 0.0;
     double nz = 0.0;
     for (int k = 0; k < count; ++k) {
-        const float *a = p + 3 * static_cast<std::size_t>(list[static_cast<std::size_t>(offset + 1 + k)]);
-        const float *b =
-            p + 3 * static_cast<std::size_t>(list[static_cast<std::size_t>(offset + 1 + (k + 1) % count)]);
+        const float *a = p + 3 * static_cast<std::size_t>(shell.faceIndex(offset, k));
+        const float *b = p + 3 * static_cast<std::size_t>(shell.faceIndex(offset, (k + 1) % count));
         nx += (static_cast<double>(a[1]) - b[1]) * (static_cast<double>(a[2]) + b[2]);
         ny += (static_cast<double>(a[2]) - b[2]) * (static_cast<double>(a[0]) + b[0]);
         nz += (static_cast<double>(a[0]) - b[0]) * (static_cast<double>(a[1]) + b[1]);
@@ -110,14 +110,41 @@ void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
     if (lit) {
         pointIntensities(shell, context);
     }
-    const std::vector<int> &list = shell.faceList();
-    const std::size_t length = list.size();
+    // Where every corner carries its own colour (unlit, or lit by its own normal) the points are
+    // coloured once and triangles are drawn straight from them.
+    bool pointColored = !lit;
+    if (lit) {
+        pointColored = std::find_if(intensity_.begin(), intensity_.end(), [](float i) { return i < 0.0f; }) ==
+                       intensity_.end();
+    }
+    if (pointColored) {
+        for (std::size_t i = 0; i < screen_.size(); ++i) {
+            const Rgb color = colorAt(colors, static_cast<int>(i), look.color);
+            screen_[i].color = lit ? Headlight::shade(color, intensity_[i]) : color;
+        }
+    }
+    // Faces are read in place: a shell of triangles keeps bare indices, not a face list.
+    const int length = shell.faceListLength();
     int face = 0;
-    for (std::size_t offset = 0; offset < length; ++face) {
-        const int count = list[offset];
-        const int *indices = &list[offset + 1];
-        const std::size_t at = offset;
-        offset += 1 + static_cast<std::size_t>(count);
+    for (int offset = 0; offset < length; ++face) {
+        const int count = shell.faceSize(offset);
+        const int at = offset;
+        if (count == 3 && pointColored) {
+            offset += 4;
+            const std::size_t a = static_cast<std::size_t>(shell.faceIndex(at, 0));
+            const std::size_t b = static_cast<std::size_t>(shell.faceIndex(at, 1));
+            const std::size_t c = static_cast<std::size_t>(shell.faceIndex(at, 2));
+            if (valid_[a] && valid_[b] && valid_[c]) {
+                raster_.triangle(screen_[a], screen_[b], screen_[c], paint);
+            }
+            continue;
+        }
+        indices_.resize(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            indices_[static_cast<std::size_t>(k)] = shell.faceIndex(offset, k);
+        }
+        const int *indices = indices_.data();
+        offset += 1 + count;
         corners_.resize(static_cast<std::size_t>(count));
         bool drawable = true;
         bool needsFaceLight = false;
@@ -130,7 +157,7 @@ void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
         if (!drawable) {
             continue;
         }
-        const float flat = needsFaceLight ? faceIntensity(shell, context, face, static_cast<int>(at)) : 1.0f;
+        const float flat = needsFaceLight ? faceIntensity(shell, context, face, at) : 1.0f;
         for (int k = 0; k < count; ++k) {
             const int index = indices[k];
             ScreenVertex &corner = corners_[static_cast<std::size_t>(k)];
@@ -160,14 +187,14 @@ void ShellPainter::drawEdges(const Shell &shell, const DrawContext &context)
     const Paint paint = context.paint(look.transmission, DrawContext::kLineDepthBias);
     const PerElement *colors = vertexColors(shell, state, kEdges, kVertexEdge);
     const LineDash solid(LinePattern::Solid);
-    const std::vector<int> &list = shell.faceList();
-    for (std::size_t offset = 0; offset < list.size();) {
-        const int count = list[offset];
-        const int *indices = &list[offset + 1];
-        offset += 1 + static_cast<std::size_t>(count);
+    const int length = shell.faceListLength();
+    for (int offset = 0; offset < length;) {
+        const int count = shell.faceSize(offset);
+        const int at = offset;
+        offset += 1 + count;
         for (int k = 0; k < count; ++k) {
-            const int i = indices[k];
-            const int j = indices[(k + 1) % count];
+            const int i = shell.faceIndex(at, k);
+            const int j = shell.faceIndex(at, (k + 1) % count);
             if (!valid_[static_cast<std::size_t>(i)] || !valid_[static_cast<std::size_t>(j)]) {
                 continue;
             }

@@ -33,6 +33,7 @@ private:
     std::vector<unsigned char> valid_;
     std::vector<float> intensity_;
     std::vector<ScreenVertex> corners_;
+    std::vector<int> indices_;
 };
 
 } // namespace graphicsdb
