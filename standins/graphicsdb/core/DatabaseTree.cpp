@@ -77,6 +77,21 @@ std::vector<Segment *> subtreeSegments(Segment &top)
     return out;
 }
 
+// Length of a pathname that is one plain name (letters, digits, '_' and '-', as node segments are
+// named), or 0 for anything that needs the resolver: separators, aliases, '.', spaces, quotes.
+std::size_t plainNameLength(const char *pathname)
+{
+    std::size_t n = 0;
+    for (; pathname[n] != '\0'; ++n) {
+        const char c = pathname[n];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-';
+        if (!plain || n >= PathResolver::kMaxNameLength)
+            return 0;
+    }
+    return n;
+}
+
 } // namespace
 
 Database::Database(ErrorChannel &errors) : errors_(errors), paths_(aliases_, errors_)
@@ -182,6 +197,24 @@ Segment *Database::resolvePath(const char *pathname, bool create, bool report)
     // "." is what queries on the open segment pass, many times per pick or box: no parsing for it.
     if (pathname[0] == '.' && pathname[1] == '\0')
         return &current();
+    // One plain name below the open segment, what a scene builder opens for every node: no parsing.
+    if (const std::size_t length = plainNameLength(pathname)) {
+        Segment &at = current();
+        const std::string_view name(pathname, length);
+        if (Segment *child = at.child(name))
+            return child;
+        if (!create) {
+            if (report)
+                errors_.error(GRAPHICSDB_E_NO_SUCH_SEGMENT, kNoSuchSegment + std::string(pathname) + "\"");
+            return nullptr;
+        }
+        if (at.pathLength() + 1 + static_cast<int>(length) > PathResolver::kMaxPathLength) {
+            if (report)
+                errors_.error(GRAPHICSDB_E_PATH_TOO_LONG, kPathTooLong + std::string(pathname) + "\"");
+            return nullptr;
+        }
+        return newSegment(at, std::string(name));
+    }
     ErrorChannel quiet;
     const PathResolver resolver(aliases_, report ? errors_ : quiet);
     const auto spec = resolver.split(pathname);

@@ -104,6 +104,33 @@ TEST_F(SegmentTree, NameLimitsAndPathLengthLimit)
     EXPECT_NE(HC_Create_Segment(path.substr(0, 1023).c_str()), -1);
 }
 
+// Plain names below the open segment (what a scene builder opens per node) take a short way through the
+// resolver; they must keep every rule of the long one.
+TEST_F(SegmentTree, PlainRelativeNamesKeepCaseFoldingAndLimits)
+{
+    const std::string longest(255, 'n');
+    const HC_KEY top = HC_Open_Segment(("/" + longest).c_str());
+    const HC_KEY node = HC_Open_Segment("Node_7-a");
+    HC_Close_Segment();
+    EXPECT_EQ(HC_Open_Segment("NODE_7-A"), node);
+    HC_Close_Segment();
+    EXPECT_EQ(pathOf(node), "/" + longest + "/Node_7-a");
+    EXPECT_EQ(object(node).owner, top);
+    EXPECT_EQ(HC_Open_Segment((longest + "x").c_str()), -1);
+    EXPECT_EQ(lastCode(), GRAPHICSDB_E_BAD_PATH);
+    // Three more levels of 255 bytes make 1024: the last one is refused and nothing is made for it.
+    HC_Open_Segment(longest.c_str());
+    HC_Open_Segment(longest.c_str());
+    const long long items = object(GraphicsDb_Lookup(("/" + longest + "/" + longest + "/" + longest).c_str())).item_count;
+    EXPECT_EQ(HC_Open_Segment(longest.c_str()), -1);
+    EXPECT_EQ(lastCode(), GRAPHICSDB_E_PATH_TOO_LONG);
+    EXPECT_EQ(object(GraphicsDb_Lookup(("/" + longest + "/" + longest + "/" + longest).c_str())).item_count, items);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    HC_Close_Segment();
+    EXPECT_EQ(GraphicsDb_Lookup("Node_7-a"), -1);   // relative to the root: not there
+}
+
 TEST_F(SegmentTree, DefinedAliasesExpandAndLookupsCreateNothing)
 {
     EXPECT_EQ(GraphicsDb_Define_Alias("?Model", "/scene/model"), 1);
