@@ -1,7 +1,7 @@
 #include "appearance/HideStrategyHoopsBridge.h"
 
+#include "bridge/InPictureSegment.h"
 #include "bridge/SegmentManager.h"
-#include "bridge/SegmentScope.h"
 #include "bridge/View3DAdapterHoops.h"
 
 #include "hoops/hc.h"
@@ -94,50 +94,26 @@ HideStrategyHoopsBridge::~HideStrategyHoopsBridge()
 
 bool HideStrategyHoopsBridge::Do(const KavloCore::RenderId& id)
 {
-    KavloCore::RenderId path(id);
+    KavloCore::RenderId path;
     bool current = false;
-    if (path.IsEmpty()) {
-        SegmentManager* manager = segmentManager();
-        if (manager == nullptr) {
-            return false;
-        }
-        manager->GetCurrentRenderId(path);
-        if (path.IsEmpty()) {
-            return false;
-        }
-        current = true;
-    }
-    if (IsDone(path) || isParentHidden(path)) {
+    if (!resolvePath(id, path, current) || IsDone(path) || isParentHidden(path)) {
         return false;
     }
-    if (current) {
-        return applyHiddenStyle(path);
-    }
-    bool hide = true;
-    return applyAtPath(path, hide);
+    return current ? applyHiddenStyle(path) : applyAtPath(path, true);
 }
 
 bool HideStrategyHoopsBridge::Undo(const KavloCore::RenderId& id)
 {
-    KavloCore::RenderId path(id);
+    KavloCore::RenderId path;
     bool current = false;
-    if (path.IsEmpty()) {
-        SegmentManager* manager = segmentManager();
-        if (manager == nullptr) {
-            return false;
-        }
-        manager->GetCurrentRenderId(path);
-        current = true;
-    }
-    if (!IsDone(path)) {
+    if (!resolvePath(id, path, current) || !IsDone(path)) {
         return false;
     }
     if (current) {
         removeHiddenStyle(path);
         return true;
     }
-    bool hide = false;
-    return applyAtPath(path, hide);
+    return applyAtPath(path, false);
 }
 
 void HideStrategyHoopsBridge::UndoAll()
@@ -165,7 +141,22 @@ SegmentManager* HideStrategyHoopsBridge::segmentManager()
     return hoopsAdapter != nullptr ? hoopsAdapter->GetSegmentManager() : nullptr;
 }
 
-bool HideStrategyHoopsBridge::applyAtPath(const KavloCore::RenderId& path, bool& hide)
+bool HideStrategyHoopsBridge::resolvePath(const KavloCore::RenderId& id, KavloCore::RenderId& path, bool& current)
+{
+    path = id;
+    current = path.IsEmpty();
+    if (current) {
+        SegmentManager* manager = segmentManager();
+        if (manager == nullptr) {
+            return false;
+        }
+        manager->GetCurrentRenderId(path);
+    }
+    // Nothing is ever hidden at an empty path.
+    return !path.IsEmpty();
+}
+
+bool HideStrategyHoopsBridge::applyAtPath(const KavloCore::RenderId& path, bool hide)
 {
     if (adapter_ == nullptr) {
         return false;
@@ -176,19 +167,13 @@ bool HideStrategyHoopsBridge::applyAtPath(const KavloCore::RenderId& path, bool&
     if (manager == nullptr) {
         return false;
     }
-    manager->OpenPicture();
-    SegmentScope scope(*manager);
-    bool done = manager->OpenSegment(path);
-    if (done) {
+    return InPictureSegment(*manager, path, [&] {
         if (hide) {
-            done = applyHiddenStyle(path);
-        } else {
-            removeHiddenStyle(path);
+            return applyHiddenStyle(path);
         }
-    }
-    manager->CloseAllOpenSegments();
-    manager->ClosePicture();
-    return done;
+        removeHiddenStyle(path);
+        return true;
+    });
 }
 
 bool HideStrategyHoopsBridge::applyHiddenStyle(const KavloCore::RenderId& path)

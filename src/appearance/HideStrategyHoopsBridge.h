@@ -43,9 +43,12 @@ private:
     };
 
     SegmentManager* segmentManager();
+    // The path id names: id itself, or for an empty id (current) the segment open in the segment
+    // manager. False when that leaves no path.
+    bool resolvePath(const KavloCore::RenderId& id, KavloCore::RenderId& path, bool& current);
     // Opens path below the picture and hides (or shows) it there; false when the path does not open
     // or, for hiding, no style reference could be made.
-    bool applyAtPath(const KavloCore::RenderId& path, bool& hide);
+    bool applyAtPath(const KavloCore::RenderId& path, bool hide);
     // On the open segment; false when no style reference could be made.
     bool applyHiddenStyle(const KavloCore::RenderId& path);
     void removeHiddenStyle(const KavloCore::RenderId& path);

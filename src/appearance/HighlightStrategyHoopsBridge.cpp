@@ -1,7 +1,7 @@
 #include "appearance/HighlightStrategyHoopsBridge.h"
 
+#include "bridge/InPictureSegment.h"
 #include "bridge/SegmentManager.h"
-#include "bridge/SegmentScope.h"
 #include "bridge/View3DAdapterHoops.h"
 
 #include "hoops/hc.h"
@@ -88,22 +88,13 @@ bool HighlightStrategyHoopsBridge::Do(const KavloCore::RenderId& id)
     if (manager == nullptr) {
         return false;
     }
-    const KavloCore::RenderId owner = ownerPath(id);
-    const long long itemKey = itemKeyOf(id);
-
-    manager->OpenPicture();
-    // Should a step throw, nothing above the picture stays open behind the caller's back.
-    SegmentScope scope(*manager);
-    bool ok = manager->OpenSegment(owner);
-    if (ok) {
-        ok = moveToHighlightSegment(itemKey);
-        if (ok) {
-            adapter_->GetSelectionHolder()->Add(id);
+    return InPictureSegment(*manager, ownerPath(id), [&] {
+        if (!moveToHighlightSegment(itemKeyOf(id))) {
+            return false;
         }
-    }
-    manager->CloseAllOpenSegments();
-    manager->ClosePicture();
-    return ok;
+        adapter_->GetSelectionHolder()->Add(id);
+        return true;
+    });
 }
 
 bool HighlightStrategyHoopsBridge::Undo(const KavloCore::RenderId& id)
@@ -119,21 +110,13 @@ bool HighlightStrategyHoopsBridge::Undo(const KavloCore::RenderId& id)
     if (holder == nullptr || !holder->Contains(id)) {
         return false;
     }
-    const KavloCore::RenderId owner = ownerPath(id);
-    const long long itemKey = itemKeyOf(id);
-
-    manager->OpenPicture();
-    SegmentScope scope(*manager);
-    bool ok = manager->OpenSegment(owner);
-    if (ok) {
-        ok = moveBackFromHighlightSegment(itemKey);
-        if (ok) {
-            holder->Remove(id);
+    return InPictureSegment(*manager, ownerPath(id), [&] {
+        if (!moveBackFromHighlightSegment(itemKeyOf(id))) {
+            return false;
         }
-    }
-    manager->CloseAllOpenSegments();
-    manager->ClosePicture();
-    return ok;
+        holder->Remove(id);
+        return true;
+    });
 }
 
 void HighlightStrategyHoopsBridge::UndoAll()
