@@ -1,6 +1,7 @@
 #include "appearance/HighlightStrategyHoopsBridge.h"
 
 #include "bridge/InPictureSegment.h"
+#include "bridge/KeyPathParts.h"
 #include "bridge/SegmentManager.h"
 #include "bridge/View3DAdapterHoops.h"
 
@@ -29,19 +30,6 @@ const char* const kDisplayName = "displayname=highlight";
 
 const char* const kOwnerSegment = "..";
 const double kChannelScale = 255.0;
-
-// The key path of the item's home segment: every value but the last.
-KavloCore::RenderId ownerPath(const KavloCore::RenderId& id)
-{
-    KavloCore::RenderId owner(id);
-    owner.SetLength(id.Length() - 1);
-    return owner;
-}
-
-long long itemKeyOf(const KavloCore::RenderId& id)
-{
-    return static_cast<long long>(id[id.Length() - 1]);
-}
 
 // The native key of an object; a positive key is renumbered and resolves in the open segment.
 long long nativeKeyOf(const long long& key)
@@ -88,8 +76,8 @@ bool HighlightStrategyHoopsBridge::Do(const KavloCore::RenderId& id)
     if (manager == nullptr) {
         return false;
     }
-    return InPictureSegment(*manager, ownerPath(id), [&] {
-        if (!moveToHighlightSegment(itemKeyOf(id))) {
+    return InPictureSegment(*manager, OwnerPath(id), [&] {
+        if (!moveToHighlightSegment(LastKey(id))) {
             return false;
         }
         adapter_->GetSelectionHolder()->Add(id);
@@ -110,8 +98,8 @@ bool HighlightStrategyHoopsBridge::Undo(const KavloCore::RenderId& id)
     if (holder == nullptr || !holder->Contains(id)) {
         return false;
     }
-    return InPictureSegment(*manager, ownerPath(id), [&] {
-        if (!moveBackFromHighlightSegment(itemKeyOf(id))) {
+    return InPictureSegment(*manager, OwnerPath(id), [&] {
+        if (!moveBackFromHighlightSegment(LastKey(id))) {
             return false;
         }
         holder->Remove(id);

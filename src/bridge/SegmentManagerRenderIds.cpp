@@ -1,5 +1,6 @@
 #include "bridge/SegmentManager.h"
 
+#include "bridge/KeyPathParts.h"
 #include "bridge/SegmentScope.h"
 #include "hoops/hc.h"
 #include "kavlocore/RenderId.h"
@@ -79,19 +80,17 @@ void SegmentManager::DeleteSegment(const RenderId& path)
     if (length == 0) {
         return;
     }
-    const auto last = static_cast<long long>(path[length - 1]);
+    const long long last = LastKey(path);
     if (length == 1) {
         if (IsValidKey(last)) {
             HC_Delete_By_Key(last);
         }
         return;
     }
-    RenderId owner(path);
-    owner.SetLength(length - 1);
     // Closes exactly what the owner path pushed: a stepped-over include value pushed nothing, so a
     // count of values would close a segment of the caller's.
     SegmentScope opened(*this);
-    if (!OpenSegment(owner)) {
+    if (!OpenSegment(OwnerPath(path))) {
         return;
     }
     if (IsValidKey(last)) {

@@ -2,6 +2,7 @@
 // parent and an include, renumbered to the node id, under every other parent.
 #include "bridge/View3DAdapterHoops.h"
 
+#include "bridge/KeyPathParts.h"
 #include "bridge/SegmentManager.h"
 #include "bridge/SegmentScope.h"
 #include "hoops/hc.h"
@@ -22,13 +23,6 @@ namespace {
 const char* const kLocalScope = "local";
 constexpr unsigned long long kKeptTopLevelChild = 60000;
 constexpr long long kNoNativeKey = 0;
-
-RenderId withoutLast(const RenderId& path)
-{
-    RenderId owner(path);
-    owner.SetLength(path.Length() - 1);
-    return owner;
-}
 
 // The native key of the segment that an include names, found through the included segment's owner so
 // that its local key resolves.
@@ -103,7 +97,7 @@ bool View3DAdapterHoops::AddReference(const RenderId& path)
         return false;
     };
 
-    const auto last = static_cast<long long>(path[path.Length() - 1]);
+    const long long last = LastKey(path);
     long long native = kNoNativeKey;
     {
         SegmentScope scope(*segmentManager_);
@@ -141,7 +135,7 @@ bool View3DAdapterHoops::DeleteNode(const RenderId& path)
     }
     if (node->HasParent()) {
         if (path.Length() > 1) {
-            if (auto* parent = dynamic_cast<Node*>(GetNode(withoutLast(path)))) {
+            if (auto* parent = dynamic_cast<Node*>(GetNode(OwnerPath(path)))) {
                 if (node->Parents().size() > 1) {
                     refCountDelete(parent, node);
                 } else {

@@ -2,6 +2,7 @@
 #include "bridge/View3DAdapterHoops.h"
 
 #include "appearance/HighlightStrategyHoopsBridge.h"
+#include "bridge/KeyPathParts.h"
 #include "bridge/SegmentManager.h"
 #include "bridge/SegmentScope.h"
 #include "hoops/hc.h"
@@ -88,14 +89,11 @@ bool View3DAdapterHoops::GetBox(const RenderId& renderId, VizBox& box)
         return worldBox(true, 0, box);
     }
     // Picked identifiers end with a geometry item, which is bounded by its key inside its owner.
-    const int length = renderId.Length();
-    if (length == 0) {
+    if (renderId.IsEmpty()) {
         return false;
     }
-    RenderId owner(renderId);
-    owner.SetLength(length - 1);
-    const auto item = static_cast<long long>(renderId[length - 1]);
-    if (!segments.TryOpenSegment(owner) || !segments.IsGeometryKey(item)) {
+    const long long item = LastKey(renderId);
+    if (!segments.TryOpenSegment(OwnerPath(renderId)) || !segments.IsGeometryKey(item)) {
         return false;
     }
     return worldBox(false, item, box);
@@ -110,12 +108,10 @@ bool View3DAdapterHoops::QueryEntityType(const RenderId& renderId, EntityType& t
     SegmentManager& segments = *segmentManager_;
     SegmentScope scope(segments);
     segments.OpenSegment(segments.GetPictureKey());
-    RenderId owner(renderId);
-    owner.SetLength(renderId.Length() - 1);
-    if (!segments.TryOpenSegment(owner)) {
+    if (!segments.TryOpenSegment(OwnerPath(renderId))) {
         return true;
     }
-    const auto key = static_cast<long long>(renderId[renderId.Length() - 1]);
+    const long long key = LastKey(renderId);
     // A highlighted item has moved into the highlight segment of its home segment.
     if (!segments.IsValidKey(key)) {
         if (auto* highlight = dynamic_cast<HighlightStrategyHoopsBridge*>(highlightStrategy)) {
