@@ -3,8 +3,6 @@
 #include "geometry/PointRun.h"
 #include "hoops/hc.h"
 
-#include <algorithm>
-
 namespace KavloHoops {
 
 GeometryItemFilledPolylineHoops::GeometryItemFilledPolylineHoops(const unsigned long long& id, float* points,
@@ -13,10 +11,7 @@ GeometryItemFilledPolylineHoops::GeometryItemFilledPolylineHoops(const unsigned 
 {
     width = 1.0f;
     closed = false;
-    setInsertedKey(InsertPointRun(&HC_Insert_Polygon, points, coordinateCount, center));
-    if (hasGeometry()) {
-        renumberKey(id);
-    }
+    keepRenumbered(InsertPointRun(&HC_Insert_Polygon, points, coordinateCount, center), id);
 }
 
 GeometryItemFilledPolylineHoops::~GeometryItemFilledPolylineHoops() = default;
@@ -25,10 +20,7 @@ void GeometryItemFilledPolylineHoops::Update(const double*) {}
 
 void GeometryItemFilledPolylineHoops::GetCenter(float* out)
 {
-    if (out == nullptr) {
-        return;
-    }
-    std::copy(center, center + 3, out);
+    CopyPoint(center, out);
 }
 
 bool GeometryItemFilledPolylineHoops::Test(const KavloCore::Ray&, double&)

@@ -63,6 +63,14 @@ void GeometryItemHoops::setInsertedKey(long long inserted)
     key = isUsableKey(inserted) ? inserted : 0;
 }
 
+void GeometryItemHoops::keepRenumbered(long long inserted, const unsigned long long& id)
+{
+    setInsertedKey(inserted);
+    if (hasGeometry()) {
+        renumberKey(id);
+    }
+}
+
 bool GeometryItemHoops::hasGeometry() const
 {
     return isUsableKey(key);

@@ -24,6 +24,8 @@ protected:
 
     // Stores an insertion result; a refused insertion (-1) leaves the item without geometry.
     void setInsertedKey(long long inserted);
+    // Stores an insertion result and, when there is geometry, renumbers it to the item's identifier.
+    void keepRenumbered(long long inserted, const unsigned long long& id);
     bool hasGeometry() const;
 
     // Colours all geometry of the open segment with the first three of the given components.

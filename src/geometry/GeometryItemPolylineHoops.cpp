@@ -3,8 +3,6 @@
 #include "geometry/PointRun.h"
 #include "hoops/hc.h"
 
-#include <algorithm>
-
 namespace KavloHoops {
 
 GeometryItemPolylineHoops::GeometryItemPolylineHoops(const unsigned long long& id, float* points,
@@ -13,10 +11,7 @@ GeometryItemPolylineHoops::GeometryItemPolylineHoops(const unsigned long long& i
 {
     width = 1.0f;
     closed = false;
-    setInsertedKey(InsertPointRun(&HC_Insert_Polyline, points, coordinateCount, center));
-    if (hasGeometry()) {
-        renumberKey(id);
-    }
+    keepRenumbered(InsertPointRun(&HC_Insert_Polyline, points, coordinateCount, center), id);
 }
 
 GeometryItemPolylineHoops::~GeometryItemPolylineHoops() = default;
@@ -25,10 +20,7 @@ void GeometryItemPolylineHoops::Update(const double*) {}
 
 void GeometryItemPolylineHoops::GetCenter(float* out)
 {
-    if (out == nullptr) {
-        return;
-    }
-    std::copy(center, center + 3, out);
+    CopyPoint(center, out);
 }
 
 bool GeometryItemPolylineHoops::Test(const KavloCore::Ray&, double&)

@@ -1,5 +1,6 @@
 #include "geometry/GeometryItemVertexHoops.h"
 
+#include "geometry/PointRun.h"
 #include "hoops/hc.h"
 
 #include <algorithm>
@@ -11,11 +12,9 @@ GeometryItemVertexHoops::GeometryItemVertexHoops(const unsigned long long& id, f
 {
     // The host base's copy, which reads a missing position as the origin.
     std::copy(GetPosition(), GetPosition() + 3, position);
-    setInsertedKey(HC_Insert_Marker(static_cast<double>(position[0]), static_cast<double>(position[1]),
-                                    static_cast<double>(position[2])));
-    if (hasGeometry()) {
-        renumberKey(id);
-    }
+    const long long marker = HC_Insert_Marker(static_cast<double>(position[0]), static_cast<double>(position[1]),
+                                              static_cast<double>(position[2]));
+    keepRenumbered(marker, id);
 }
 
 GeometryItemVertexHoops::~GeometryItemVertexHoops() = default;
@@ -24,10 +23,7 @@ void GeometryItemVertexHoops::Update(const double*) {}
 
 void GeometryItemVertexHoops::GetCenter(float* out)
 {
-    if (out == nullptr) {
-        return;
-    }
-    std::copy(position, position + 3, out);
+    CopyPoint(position, out);
 }
 
 bool GeometryItemVertexHoops::Test(const KavloCore::Ray&, double&)

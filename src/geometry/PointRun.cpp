@@ -1,5 +1,7 @@
 #include "geometry/PointRun.h"
 
+#include <algorithm>
+
 namespace KavloHoops {
 
 namespace {
@@ -20,6 +22,14 @@ void ComputePointCenter(const float* points, int pointCount, float center[3])
     for (int axis = 0; axis < 3; ++axis) {
         center[axis] = pointCount > 0 ? sum[axis] / static_cast<float>(pointCount) : 0.0f;
     }
+}
+
+void CopyPoint(const float point[3], float* out)
+{
+    if (out == nullptr) {
+        return;
+    }
+    std::copy(point, point + 3, out);
 }
 
 long long InsertPointRun(long long (*insert)(int, const float*), const float* points, int coordinateCount,

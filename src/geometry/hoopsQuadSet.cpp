@@ -60,10 +60,7 @@ hoopsQuadSet::hoopsQuadSet(unsigned long long id, float* positions, int* indices
 
 void hoopsQuadSet::GetCenter(float* out)
 {
-    if (out == nullptr) {
-        return;
-    }
-    std::copy(center, center + 3, out);
+    KavloHoops::CopyPoint(center, out);
 }
 
 } // namespace
