@@ -1,5 +1,7 @@
 #include "graphicsdb/render/Rasterizer.h"
 
+#include "graphicsdb/viewing/WindowEdges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -123,11 +125,10 @@ void Rasterizer::polygon(const ScreenVertex *points, int count, const Rgb &color
     for (int y = y0; y <= y1; ++y) {
         crossings.clear();
         for (int i = 0, j = count - 1; i < count; j = i++) {
-            const ScreenVertex &p = points[i];
-            const ScreenVertex &q = points[j];
             // The same half-open rule as the pick's even-odd test.
-            if ((p.y > y) != (q.y > y)) {
-                crossings.push_back(p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y));
+            double x = 0.0;
+            if (EdgeCrossesRow(points[i], points[j], y, x)) {
+                crossings.push_back(x);
             }
         }
         std::sort(crossings.begin(), crossings.end());
@@ -146,29 +147,13 @@ void Rasterizer::polygon(const ScreenVertex *points, int count, const Rgb &color
 
 bool Rasterizer::clipLine(double &x0, double &y0, double &x1, double &y1, double &t0, double &t1, double margin) const
 {
+    // The pixel centres of the target, widened by the margin on every side.
+    const WindowRect reach{-margin, target_.width() - 1 + margin, -margin, target_.height() - 1 + margin};
+    if (!ClipSegmentToRect(reach, x0, y0, x1, y1, t0, t1)) {
+        return false;
+    }
     const double dx = x1 - x0;
     const double dy = y1 - y0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 + margin, target_.width() - 1 + margin - x0, y0 + margin, target_.height() - 1 + margin - y0};
-    t0 = 0.0;
-    t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0) {
-            t0 = std::max(t0, r);
-        } else {
-            t1 = std::min(t1, r);
-        }
-        if (t0 > t1) {
-            return false;
-        }
-    }
     const double ax = x0;
     const double ay = y0;
     x0 = ax + t0 * dx;

@@ -1,5 +1,7 @@
 #include "graphicsdb/viewing/AreaHitTest.h"
 
+#include "graphicsdb/viewing/WindowEdges.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,44 +65,18 @@ Vec3 AreaHitTest::nearestOnSegment(const Vec3 &a, const Vec3 &b) const
 
 bool AreaHitTest::segmentMeets(const Vec3 &a, const Vec3 &b) const
 {
-    // Liang-Barsky clipping against the closed rectangle.
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - area_.left, area_.right - a.x, a.y - area_.bottom, area_.top - a.y};
     double t0 = 0.0;
     double t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0) {
-            t0 = std::max(t0, r);
-        } else {
-            t1 = std::min(t1, r);
-        }
-        if (t0 > t1) {
-            return false;
-        }
-    }
-    return true;
+    return ClipSegmentToRect(area_, a.x, a.y, b.x, b.y, t0, t1);
 }
 
 bool AreaHitTest::containsCentre(const Vec3 *points, int n) const
 {
     bool inside = false;
     for (int i = 0, j = n - 1; i < n; j = i++) {
-        const Vec3 &a = points[i];
-        const Vec3 &b = points[j];
-        if ((a.y > cy_) != (b.y > cy_)) {
-            const double x = a.x + (cy_ - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (cx_ < x) {
-                inside = !inside;
-            }
+        double x = 0.0;
+        if (EdgeCrossesRow(points[i], points[j], cy_, x) && cx_ < x) {
+            inside = !inside;
         }
     }
     return inside;
