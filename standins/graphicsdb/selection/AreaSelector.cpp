@@ -7,6 +7,9 @@
 #include "core/Text.h"
 #include "graphicsdb/selection/GeometryCache.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace graphicsdb {
 
 AreaSelector::AreaSelector(Database &database, SubtreeBoxes &boxes, const Camera &camera, const WindowRect &area)
@@ -95,6 +98,113 @@ bool AreaSelector::testAnchor(Geometry &item, const NetState &state, NearestHit 
     return hits_.testPoint(h.projected(), best);
 }
 
+namespace {
+
+// Slack on the bounds of a best-first search, far above rounding in window coordinates (which span about
+// -1 .. 1): a node is dropped only when it is clearly worse.
+constexpr double kDistanceSlack = 1e-9;
+constexpr double kDepthSlack = 1e-7;
+constexpr double kRectangleMargin = 1e-9;
+
+// Whether a hit is better than another: nearer the centre, or as near and in front.
+bool nearer(const NearestHit &a, const NearestHit &b)
+{
+    return a.distanceSquared < b.distanceSquared ||
+           (a.distanceSquared == b.distanceSquared && a.window.z < b.window.z);
+}
+
+bool tied(const NearestHit &a, const NearestHit &b)
+{
+    return a.distanceSquared == b.distanceSquared && a.window.z == b.window.z;
+}
+
+} // namespace
+
+ShellBvh::Candidate AreaSelector::windowBound(const Box3 &box) const
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    // Open bounds when a corner lies too near a perspective camera and another does not: the box may show
+    // anywhere. A box wholly behind that limit shows nowhere.
+    constexpr ShellBvh::Candidate kOpen{0.0, -kInfinity, 0};
+    constexpr ShellBvh::Candidate kNowhere{kInfinity, kInfinity, 0};
+    if (box.isEmpty()) {
+        return kNowhere;
+    }
+    const Matrix4 &m = levels_.back().objectToWindow;
+    const Vec3 &lo = box.min();
+    const Vec3 &hi = box.max();
+    // The corners in homogeneous window coordinates: the low corner plus any of the three edge vectors.
+    double corner[8][4];
+    const Vec4 base = m.apply(lo);
+    corner[0][0] = base.x;
+    corner[0][1] = base.y;
+    corner[0][2] = base.z;
+    corner[0][3] = base.w;
+    const double extent[3] = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+    for (int axis = 0, filled = 1; axis < 3; ++axis, filled *= 2) {
+        double edge[4];
+        for (int c = 0; c < 4; ++c) {
+            edge[c] = extent[axis] * m[4 * axis + c];
+        }
+        for (int i = 0; i < filled; ++i) {
+            for (int c = 0; c < 4; ++c) {
+                corner[filled + i][c] = corner[i][c] + edge[c];
+            }
+        }
+    }
+    if (perspective_) {
+        int behind = 0;
+        for (const double *h : corner) {
+            behind += h[3] > minimumW_ ? 0 : 1;
+        }
+        if (behind > 0) {
+            return behind == 8 ? kNowhere : kOpen;
+        }
+    } else {
+        for (const double *h : corner) {
+            if (!(h[3] > 0.0)) {
+                return kOpen;   // a projective modelling matrix: leave such boxes to the primitives
+            }
+        }
+    }
+    double minX = kInfinity;
+    double maxX = -kInfinity;
+    double minY = kInfinity;
+    double maxY = -kInfinity;
+    double minZ = kInfinity;
+    for (const double *h : corner) {
+        double x = h[0];
+        double y = h[1];
+        double z = h[2];
+        if (perspective_) {
+            const double inverse = 1.0 / h[3];
+            x *= inverse;
+            y *= inverse;
+            z *= inverse;
+        } else if (h[3] != 1.0) {
+            x /= h[3];
+            y /= h[3];
+            z /= h[3];
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        minZ = std::min(minZ, z);
+    }
+    // Nothing inside can meet the area when the corners' rectangle misses it (with a margin far above
+    // the rounding of the projection, so that a point on the area's edge is never lost).
+    const WindowRect &area = hits_.area();
+    if (maxX < area.left - kRectangleMargin || minX > area.right + kRectangleMargin ||
+        maxY < area.bottom - kRectangleMargin || minY > area.top + kRectangleMargin) {
+        return kNowhere;
+    }
+    const Vec3 c = hits_.centre();
+    const double dx = std::max({0.0, minX - c.x, c.x - maxX});
+    const double dy = std::max({0.0, minY - c.y, c.y - maxY});
+    return {dx * dx + dy * dy, minZ, 0};
+}
+
 bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &best)
 {
     const bool faces = state.leafVisible(kLeafFaces);
@@ -107,12 +217,33 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
     const float *points = shell.points().data();
     const ShellBvh *bvh = GeometryCache::of(item).bvh(item);
     bool hit = false;
-    bvh->query(levels_.back().frustum, [&](ShellBvh::Primitive primitive) {
+    // Best first: once something is hit, nodes whose window bounds cannot beat it are never opened. Ties
+    // go to the primitive a depth-first walk of the hierarchy meets first (lowest rank), so the hit point
+    // is the one a full walk would keep.
+    std::uint32_t bestRank = 0;
+    const auto skip = [&](const ShellBvh::Candidate &c) {
+        if (!best.found) {
+            return false;
+        }
+        const double d = best.distanceSquared;
+        return c.distance > d + kDistanceSlack * d + kDistanceSlack * kDistanceSlack ||
+               (d == 0.0 && c.z > best.window.z + kDepthSlack);
+    };
+    const auto keep = [&](const NearestHit &local, std::uint32_t rank) {
+        if (local.found && (!best.found || nearer(local, best) || (tied(local, best) && rank < bestRank))) {
+            best = local;
+            bestRank = rank;
+        }
+    };
+    const auto key = [this](const Box3 &box) { return windowBound(box); };
+    bvh->nearestFirst(queue_, key, skip, [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
+        NearestHit local;
         if (!ShellBvh::isFace(primitive)) {
             Vec3 window;
             if (vertices && project(points + 3 * static_cast<std::size_t>(ShellBvh::pointOf(primitive)), window)) {
-                hit = hits_.testPoint(window, best) || hit;
+                hit = hits_.testPoint(window, local) || hit;
             }
+            keep(local, rank);
             return;
         }
         const int count = shell.faceSize(primitive);
@@ -127,17 +258,18 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
         // A filled face covers its edges and vertices: nothing of them hits where the face does not,
         // and none of their points is nearer the centre than the face's own.
         if (faces) {
-            hit = hits_.testFace(scratch_.data(), count, best) || hit;
-            return;
-        }
-        if (edges) {
-            hit = hits_.testOutline(scratch_.data(), count, best) || hit;
-        }
-        if (vertices) {
-            for (const Vec3 &v : scratch_) {
-                hit = hits_.testPoint(v, best) || hit;
+            hit = hits_.testFace(scratch_.data(), count, local) || hit;
+        } else {
+            if (edges) {
+                hit = hits_.testOutline(scratch_.data(), count, local) || hit;
+            }
+            if (vertices) {
+                for (const Vec3 &v : scratch_) {
+                    hit = hits_.testPoint(v, local) || hit;
+                }
             }
         }
+        keep(local, rank);
     });
     return hit;
 }

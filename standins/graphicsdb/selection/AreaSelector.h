@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graphicsdb/selection/SelectionEntry.h"
+#include "graphicsdb/selection/ShellBvh.h"
 #include "graphicsdb/viewing/AreaFrustum.h"
 #include "graphicsdb/viewing/AreaHitTest.h"
 #include "graphicsdb/viewing/Camera.h"
@@ -39,9 +40,13 @@ private:
     void enterSegment(const Segment &segment, const NetState &state) override;
     void leaveSegment(const Segment &segment) override;
     bool accepts(const Box3 &box) override;
+    bool cullsRuns() const override { return true; }
     void geometry(Geometry &item, const NetState &state) override;
 
     bool testShell(Geometry &item, const NetState &state, NearestHit &best);
+    // Lower bounds, in window coordinates, of the distance from the area's centre and of z over a box
+    // of the innermost segment's object coordinates.
+    ShellBvh::Candidate windowBound(const Box3 &box) const;
     bool testPoints(Geometry &item, const NetState &state, NearestHit &best);
     bool testAnchor(Geometry &item, const NetState &state, NearestHit &best);
     bool project(const float *point, Vec3 &window) const;
@@ -59,6 +64,7 @@ private:
     std::vector<SelectionEntry> entries_;
     std::size_t order_ = 0;
     std::vector<Vec3> scratch_;
+    std::vector<ShellBvh::Candidate> queue_;
 };
 
 } // namespace graphicsdb

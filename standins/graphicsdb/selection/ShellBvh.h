@@ -7,7 +7,9 @@
 #include "graphicsdb/viewing/Box3.h"
 #include "graphicsdb/viewing/ViewingExport.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,57 @@ public:
             } else if (top + 2 <= 64) {
                 stack[top++] = node.first + 1;
                 stack[top++] = node.first;
+            }
+        }
+    }
+
+    // A node waiting in a best-first search, with its key: a lower bound of what its primitives can
+    // offer (distance first, then z).
+    struct Candidate {
+        double distance;
+        double z;
+        std::uint32_t node;
+    };
+
+    // Like query, but nearest first: nodes are opened in the order of key(box) (a Candidate with distance
+    // and z; an infinite distance when nothing in the box can meet the area, which also does the culling),
+    // and a node is dropped, before or after waiting, when skip(candidate) says that nothing in it can beat
+    // what visit(primitive, rank) has found so far. The rank of a primitive is its place in query's order.
+    // queue is scratch space kept by the caller.
+    template <class Key, class Skip, class Visit>
+    void nearestFirst(std::vector<Candidate> &queue, Key &&key, Skip &&skip, Visit &&visit) const
+    {
+        queue.clear();
+        if (nodes_.empty()) {
+            return;
+        }
+        const auto later = [](const Candidate &a, const Candidate &b) {
+            return a.distance > b.distance || (a.distance == b.distance && a.z > b.z);
+        };
+        const auto offer = [&](std::uint32_t index) {
+            Candidate candidate = key(nodes_[index].box());
+            candidate.node = index;
+            if (candidate.distance != std::numeric_limits<double>::infinity() && !skip(candidate)) {
+                queue.push_back(candidate);
+                std::push_heap(queue.begin(), queue.end(), later);
+            }
+        };
+        offer(0);
+        while (!queue.empty()) {
+            std::pop_heap(queue.begin(), queue.end(), later);
+            const Candidate candidate = queue.back();
+            queue.pop_back();
+            if (skip(candidate)) {
+                continue;
+            }
+            const Node &node = nodes_[candidate.node];
+            if (node.count > 0) {
+                for (std::uint32_t i = 0; i < node.count; ++i) {
+                    visit(primitives_[node.first + i], node.first + i);
+                }
+            } else {
+                offer(node.first);
+                offer(node.first + 1);
             }
         }
     }

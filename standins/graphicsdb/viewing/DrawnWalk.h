@@ -7,6 +7,7 @@
 
 #include "core/NetState.h"
 #include "graphicsdb/viewing/Box3.h"
+#include "graphicsdb/viewing/SubtreeBoxes.h"
 
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // matter: a child segment, an include's target or an item is skipped when this is false. The start
     // segment's whole subtree is asked for first.
     virtual bool accepts(const Box3 &) { return true; }
+    // Whether accepts may also be asked about the union box of a run of consecutive children, to skip
+    // the whole run when it says no (it must then say no to each child of the run as well).
+    virtual bool cullsRuns() const { return false; }
     // An item of the innermost entered segment, drawn with state.
     virtual void geometry(Geometry &item, const NetState &state) = 0;
 };
@@ -51,6 +55,9 @@ public:
 
 private:
     void walkSegment(Segment &segment, const NetState &state, DrawnVisitor &visitor);
+    void walkRun(const std::vector<SubtreeBoxes::ChildRun> &runs, std::size_t run,
+                 const std::vector<SubtreeBoxes::Child> &children, const NetState &state, DrawnVisitor &visitor);
+    void walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor);
 
     Database &database_;
     SubtreeBoxes &boxes_;

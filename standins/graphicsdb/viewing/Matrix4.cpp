@@ -85,12 +85,6 @@ Matrix4 Matrix4::operator*(const Matrix4 &other) const
     return r;
 }
 
-Vec4 Matrix4::apply(const Vec3 &p) const
-{
-    return {p.x * m_[0] + p.y * m_[4] + p.z * m_[8] + m_[12], p.x * m_[1] + p.y * m_[5] + p.z * m_[9] + m_[13],
-            p.x * m_[2] + p.y * m_[6] + p.z * m_[10] + m_[14], p.x * m_[3] + p.y * m_[7] + p.z * m_[11] + m_[15]};
-}
-
 bool Matrix4::inverse(Matrix4 &out) const
 {
     // Gauss-Jordan elimination with partial pivoting on [M | I].

@@ -30,7 +30,11 @@ public:
     // First this, then other: p * (A * B) == (p * A) * B.
     Matrix4 operator*(const Matrix4 &other) const;
 
-    Vec4 apply(const Vec3 &p) const;
+    Vec4 apply(const Vec3 &p) const
+    {
+        return {p.x * m_[0] + p.y * m_[4] + p.z * m_[8] + m_[12], p.x * m_[1] + p.y * m_[5] + p.z * m_[9] + m_[13],
+                p.x * m_[2] + p.y * m_[6] + p.z * m_[10] + m_[14], p.x * m_[3] + p.y * m_[7] + p.z * m_[11] + m_[15]};
+    }
     // Apply, divided by w where w is neither 0 nor 1.
     Vec3 transformPoint(const Vec3 &p) const { return apply(p).projected(); }
 

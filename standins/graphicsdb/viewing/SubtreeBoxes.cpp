@@ -17,7 +17,29 @@ public:
     Box3 subtree;
     Box3 placed;
     std::vector<SubtreeBoxes::Child> children;
+    std::vector<SubtreeBoxes::ChildRun> runs;   // built on demand, with children
 };
+
+// Appends the run over children [begin, end) and, below it, its halves; returns its box.
+Box3 buildRuns(const std::vector<SubtreeBoxes::Child> &children, std::uint32_t begin, std::uint32_t end,
+               std::vector<SubtreeBoxes::ChildRun> &runs)
+{
+    const std::size_t index = runs.size();
+    runs.push_back(SubtreeBoxes::ChildRun{Box3(), begin, end, 0});
+    Box3 box;
+    if (end - begin <= SubtreeBoxes::kRunLeafSize) {
+        for (std::uint32_t i = begin; i < end; ++i) {
+            box.extend(children[i].box);
+        }
+    } else {
+        const std::uint32_t middle = begin + (end - begin) / 2;
+        box = buildRuns(children, begin, middle, runs);
+        runs[index].right = static_cast<std::uint32_t>(runs.size());
+        box.extend(buildRuns(children, middle, end, runs));
+    }
+    runs[index].box = box;
+    return box;
+}
 
 SegmentBoxCache *existingCache(Segment &segment)
 {
@@ -85,6 +107,7 @@ const Box3 &SubtreeBoxes::subtree(Segment &segment)
         box.extend(children.back().box);
     }
     cache.children = std::move(children);
+    cache.runs.clear();
     const Matrix *own = segment.matrix();
     cache.subtree = box;
     cache.placed = own != nullptr ? box.transformed(Matrix4::fromFloats(own->data())) : box;
@@ -97,6 +120,16 @@ const std::vector<SubtreeBoxes::Child> &SubtreeBoxes::children(Segment &segment)
 {
     subtree(segment);
     return existingCache(segment)->children;
+}
+
+const std::vector<SubtreeBoxes::ChildRun> &SubtreeBoxes::runs(Segment &segment)
+{
+    subtree(segment);
+    SegmentBoxCache &cache = *existingCache(segment);
+    if (cache.runs.empty() && cache.children.size() > kRunLeafSize) {
+        buildRuns(cache.children, 0, static_cast<std::uint32_t>(cache.children.size()), cache.runs);
+    }
+    return cache.runs;
 }
 
 const Box3 &SubtreeBoxes::placed(Segment &segment)

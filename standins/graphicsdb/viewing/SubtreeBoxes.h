@@ -9,6 +9,7 @@
 #include "core/ChangeListener.h"
 #include "graphicsdb/viewing/Box3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace graphicsdb {
@@ -27,6 +28,18 @@ public:
         Box3 box;
     };
 
+    // A run of consecutive drawn items [begin, end) of a segment with the union of their boxes. The runs
+    // of a segment form a binary tree in pre-order: a run with right == 0 is a leaf; otherwise its halves
+    // are the next run and the run at right. A walk that culls by runs keeps item order.
+    struct ChildRun {
+        Box3 box;
+        std::uint32_t begin;
+        std::uint32_t end;
+        std::uint32_t right;
+    };
+    // Segments with more drawn items than this get runs.
+    static constexpr std::size_t kRunLeafSize = 4;
+
     explicit SubtreeBoxes(Database &database);
     ~SubtreeBoxes() override;
     SubtreeBoxes(const SubtreeBoxes &) = delete;
@@ -39,6 +52,8 @@ public:
     // The segment's drawn items in item order, kept beside its box so that a walk tests them without
     // visiting each one; valid until the next change of the tree.
     const std::vector<Child> &children(Segment &segment);
+    // The runs over children(segment), built at the first call; empty for segments of few items.
+    const std::vector<ChildRun> &runs(Segment &segment);
     // One item's object-space box.
     static const Box3 &item(Geometry &geometry);
 

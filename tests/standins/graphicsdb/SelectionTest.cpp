@@ -133,6 +133,53 @@ TEST_F(SelectionTest, EntriesRunFromTheCentreOutwardThenNearestFirst)
     EXPECT_EQ(moves, 2);
 }
 
+// Shells of many faces are searched nearest first through their hierarchies; the hit point must still be
+// the nearest point of all their faces, and a shell behind must still be listed.
+TEST_F(SelectionTest, ManyFacedShellsGiveTheirNearestPointWhereverItLies)
+{
+    // A grid of 20 x 10 squares, two triangles each, over x -0.5 .. 0.5 and y -0.25 .. 0.25 at depth z.
+    auto grid = [](float z) {
+        std::vector<float> points;
+        std::vector<int> faces;
+        for (int j = 0; j <= 10; ++j) {
+            for (int i = 0; i <= 20; ++i) {
+                points.insert(points.end(), {-0.5f + 0.05f * static_cast<float>(i), -0.25f + 0.05f * static_cast<float>(j), z});
+            }
+        }
+        for (int j = 0; j < 10; ++j) {
+            for (int i = 0; i < 20; ++i) {
+                const int a = j * 21 + i;
+                faces.insert(faces.end(), {3, a, a + 1, a + 22, 3, a, a + 22, a + 21});
+            }
+        }
+        return HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), static_cast<int>(faces.size()),
+                               faces.data());
+    };
+    HC_Open_Segment_By_Key(picture_);
+    const HC_KEY behind = grid(-1.0f);
+    const HC_KEY front = grid(1.0f);
+    HC_Close_Segment();
+    const struct {
+        double x, y;
+        double hitX, hitY, distance;
+    } cases[] = {
+        {0.13, -0.07, 0.13, -0.07, 0.0},   // inside: the centre itself
+        {0.6, 0.1, 0.5, 0.1, 0.1},         // beyond the right edge: its nearest point
+        {-0.55, 0.3, -0.5, 0.25, 0.0707107},   // beyond a corner: the corner
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(Select(c.x, c.y, 0.15), 2) << c.x << ", " << c.y;
+        EXPECT_EQ(Items(), (std::vector<HC_KEY>{front, behind}));
+        for (int i = 0; i < 2; ++i) {
+            GraphicsDb_Selection entry{};
+            ASSERT_EQ(GraphicsDb_Inspect_Selection(i, &entry), 1);
+            EXPECT_NEAR(entry.window[0], c.hitX, 1e-6);
+            EXPECT_NEAR(entry.window[1], c.hitY, 1e-6);
+            EXPECT_NEAR(entry.distance, c.distance, 1e-6);
+        }
+    }
+}
+
 TEST_F(SelectionTest, OnlyEffectivelyVisiblePartsAreSelected)
 {
     const struct {
