@@ -1,7 +1,5 @@
 #include "graphicsdb/viewing/ViewingText.h"
 
-#include <string>
-
 namespace graphicsdb {
 namespace {
 
@@ -15,23 +13,35 @@ char Lower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string Normalized(const char *text)
-{
-    std::string out;
-    bool pendingBlank = false;
-    for (const char *p = text; *p != '\0'; ++p) {
-        if (IsBlank(*p)) {
-            pendingBlank = !out.empty();
-            continue;
+// Reads a text lower-cased, without blanks at either end and with each run of blanks inside read as one
+// space, one character at a time: keywords compare without building strings.
+class NormalizedReader {
+public:
+    explicit NormalizedReader(const char *text) : p_(text) { skipBlanks(); }
+
+    // The next character, or '\0' at the end.
+    char next()
+    {
+        if (*p_ == '\0') {
+            return '\0';
         }
-        if (pendingBlank) {
-            out.push_back(' ');
-            pendingBlank = false;
+        if (IsBlank(*p_)) {
+            skipBlanks();
+            return *p_ == '\0' ? '\0' : ' ';
         }
-        out.push_back(Lower(*p));
+        return Lower(*p_++);
     }
-    return out;
-}
+
+private:
+    void skipBlanks()
+    {
+        while (*p_ != '\0' && IsBlank(*p_)) {
+            ++p_;
+        }
+    }
+
+    const char *p_;
+};
 
 } // namespace
 
@@ -40,7 +50,17 @@ bool equalsKeyword(const char *text, const char *keyword)
     if (text == nullptr || keyword == nullptr) {
         return false;
     }
-    return Normalized(text) == Normalized(keyword);
+    NormalizedReader a(text);
+    NormalizedReader b(keyword);
+    for (;;) {
+        const char c = a.next();
+        if (c != b.next()) {
+            return false;
+        }
+        if (c == '\0') {
+            return true;
+        }
+    }
 }
 
 } // namespace graphicsdb
