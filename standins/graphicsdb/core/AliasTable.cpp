@@ -40,6 +40,7 @@ const std::string *AliasTable::find(std::string_view alias) const
 void AliasTable::define(std::string_view alias, std::string absolutePath)
 {
     aliases_[normalize(alias)] = std::move(absolutePath);
+    ++generation_;
 }
 
 } // namespace graphicsdb

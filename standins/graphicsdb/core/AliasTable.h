@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,10 +14,13 @@ public:
     // Null when unknown.
     const std::string *find(std::string_view alias) const;
     void define(std::string_view alias, std::string absolutePath);
+    // Grows with every definition, so that remembered resolutions can tell they are out of date.
+    std::uint64_t generation() const { return generation_; }
     static std::string normalize(std::string_view alias);
 
 private:
     std::unordered_map<std::string, std::string> aliases_;
+    std::uint64_t generation_ = 0;
 };
 
 } // namespace graphicsdb

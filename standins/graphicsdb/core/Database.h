@@ -143,6 +143,7 @@ private:
     bool anyFrameWithin(const Object &object) const;
     // Path resolution; create=true creates what is missing.
     Segment *resolvePath(const char *pathname, bool create, bool report);
+    Segment *resolveSplit(const char *pathname, bool create, bool report);
     Segment *newSegment(Segment &owner, const std::string &name);
     // Creates an item in the current segment under the next native key.
     template <class T, class... Args>
@@ -184,6 +185,15 @@ private:
     ContentsSearch searches_;
     Segment *root_ = nullptr;
     std::uint64_t changeCounter_ = 1;
+    // The last absolute or alias pathname resolved, valid while neither the tree nor the aliases change:
+    // the picture's pathname is resolved several times for every pick.
+    struct RememberedPath {
+        std::string text;
+        Segment *segment = nullptr;
+        std::uint64_t changes = 0;
+        std::uint64_t aliases = 0;
+    };
+    RememberedPath lastPath_;
     EffectiveAttributes effective_;
     long long cacheInvalidations_ = 0;
     std::vector<ChangeListener *> listeners_;

@@ -215,6 +215,22 @@ Segment *Database::resolvePath(const char *pathname, bool create, bool report)
         }
         return newSegment(at, std::string(name));
     }
+    const bool remember = pathname[0] == '/' || pathname[0] == '?';
+    if (remember && lastPath_.segment != nullptr && lastPath_.changes == changeCounter_ &&
+        lastPath_.aliases == aliases_.generation() && lastPath_.text == pathname)
+        return lastPath_.segment;
+    Segment *found = resolveSplit(pathname, create, report);
+    if (remember && found != nullptr) {
+        lastPath_.text = pathname;
+        lastPath_.segment = found;
+        lastPath_.changes = changeCounter_;
+        lastPath_.aliases = aliases_.generation();
+    }
+    return found;
+}
+
+Segment *Database::resolveSplit(const char *pathname, bool create, bool report)
+{
     ErrorChannel quiet;
     const PathResolver resolver(aliases_, report ? errors_ : quiet);
     const auto spec = resolver.split(pathname);

@@ -131,6 +131,26 @@ TEST_F(SegmentTree, PlainRelativeNamesKeepCaseFoldingAndLimits)
     EXPECT_EQ(GraphicsDb_Lookup("Node_7-a"), -1);   // relative to the root: not there
 }
 
+// The last absolute or alias pathname is remembered between calls; the tree and the aliases changing
+// under it must show at once.
+TEST_F(SegmentTree, RepeatedLookupsFollowRedefinedAliasesAndDeletions)
+{
+    const HC_KEY a = HC_Create_Segment("/a/picture");
+    const HC_KEY b = HC_Create_Segment("/b/picture");
+    ASSERT_EQ(GraphicsDb_Define_Alias("?View", "/a/picture"), 1);
+    EXPECT_EQ(GraphicsDb_Lookup("?View"), a);
+    EXPECT_EQ(GraphicsDb_Lookup("?View"), a);
+    ASSERT_EQ(GraphicsDb_Define_Alias("?View", "/b/picture"), 1);
+    EXPECT_EQ(GraphicsDb_Lookup("?View"), b);
+    EXPECT_EQ(GraphicsDb_Lookup("/b/picture"), b);
+    HC_Delete_By_Key(b);
+    EXPECT_EQ(GraphicsDb_Lookup("/b/picture"), -1);
+    EXPECT_EQ(GraphicsDb_Lookup("?View"), -1);
+    const HC_KEY again = HC_Create_Segment("?View");
+    EXPECT_NE(again, -1);
+    EXPECT_EQ(GraphicsDb_Lookup("/b/picture"), again);
+}
+
 TEST_F(SegmentTree, DefinedAliasesExpandAndLookupsCreateNothing)
 {
     EXPECT_EQ(GraphicsDb_Define_Alias("?Model", "/scene/model"), 1);
