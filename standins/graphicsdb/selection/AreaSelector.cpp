@@ -8,6 +8,7 @@
 #include "graphicsdb/selection/GeometryCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace graphicsdb {
@@ -123,77 +124,52 @@ bool tied(const NearestHit &a, const NearestHit &b)
 ShellBvh::Candidate AreaSelector::windowBound(const Box3 &box) const
 {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    // Open bounds when a corner lies too near a perspective camera and another does not: the box may show
-    // anywhere. A box wholly behind that limit shows nowhere.
+    // Open bounds when the box reaches too near a perspective camera: it may show anywhere. A box wholly
+    // behind that limit shows nowhere.
     constexpr ShellBvh::Candidate kOpen{0.0, -kInfinity, 0};
     constexpr ShellBvh::Candidate kNowhere{kInfinity, kInfinity, 0};
     if (box.isEmpty()) {
         return kNowhere;
     }
+    // Each homogeneous window coordinate over the box lies within its value at the centre plus or minus
+    // the sum of the half extents times the matrix column: an interval per coordinate, cheaper than the
+    // eight corners and still a true bound.
     const Matrix4 &m = levels_.back().objectToWindow;
     const Vec3 &lo = box.min();
     const Vec3 &hi = box.max();
-    // The corners in homogeneous window coordinates: the low corner plus any of the three edge vectors.
-    double corner[8][4];
-    const Vec4 base = m.apply(lo);
-    corner[0][0] = base.x;
-    corner[0][1] = base.y;
-    corner[0][2] = base.z;
-    corner[0][3] = base.w;
-    const double extent[3] = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
-    for (int axis = 0, filled = 1; axis < 3; ++axis, filled *= 2) {
-        double edge[4];
-        for (int c = 0; c < 4; ++c) {
-            edge[c] = extent[axis] * m[4 * axis + c];
-        }
-        for (int i = 0; i < filled; ++i) {
-            for (int c = 0; c < 4; ++c) {
-                corner[filled + i][c] = corner[i][c] + edge[c];
-            }
-        }
-    }
+    const Vec4 centre = m.apply({(lo.x + hi.x) * 0.5, (lo.y + hi.y) * 0.5, (lo.z + hi.z) * 0.5});
+    const double ex = (hi.x - lo.x) * 0.5;
+    const double ey = (hi.y - lo.y) * 0.5;
+    const double ez = (hi.z - lo.z) * 0.5;
+    auto spread = [&](int column) {
+        return std::fabs(ex * m[column]) + std::fabs(ey * m[4 + column]) + std::fabs(ez * m[8 + column]);
+    };
+    const double sx = spread(0);
+    const double sy = spread(1);
+    const double sz = spread(2);
+    const double sw = spread(3);
+    const double wLow = centre.w - sw;
+    const double wHigh = centre.w + sw;
     if (perspective_) {
-        int behind = 0;
-        for (const double *h : corner) {
-            behind += h[3] > minimumW_ ? 0 : 1;
+        if (!(wHigh > minimumW_)) {
+            return kNowhere;
         }
-        if (behind > 0) {
-            return behind == 8 ? kNowhere : kOpen;
+        if (!(wLow > minimumW_)) {
+            return kOpen;
         }
-    } else {
-        for (const double *h : corner) {
-            if (!(h[3] > 0.0)) {
-                return kOpen;   // a projective modelling matrix: leave such boxes to the primitives
-            }
-        }
+    } else if (!(wLow > 0.0)) {
+        return kOpen;   // a projective modelling matrix: leave such boxes to the primitives
     }
-    double minX = kInfinity;
-    double maxX = -kInfinity;
-    double minY = kInfinity;
-    double maxY = -kInfinity;
-    double minZ = kInfinity;
-    for (const double *h : corner) {
-        double x = h[0];
-        double y = h[1];
-        double z = h[2];
-        if (perspective_) {
-            const double inverse = 1.0 / h[3];
-            x *= inverse;
-            y *= inverse;
-            z *= inverse;
-        } else if (h[3] != 1.0) {
-            x /= h[3];
-            y /= h[3];
-            z /= h[3];
-        }
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-        minZ = std::min(minZ, z);
-    }
-    // Nothing inside can meet the area when the corners' rectangle misses it (with a margin far above
-    // the rounding of the projection, so that a point on the area's edge is never lost).
+    // The least and greatest of v / w for v and w in their intervals, w > 0.
+    auto least = [&](double v) { return v / (v >= 0.0 ? wHigh : wLow); };
+    auto greatest = [&](double v) { return v / (v >= 0.0 ? wLow : wHigh); };
+    const double minX = least(centre.x - sx);
+    const double maxX = greatest(centre.x + sx);
+    const double minY = least(centre.y - sy);
+    const double maxY = greatest(centre.y + sy);
+    const double minZ = least(centre.z - sz);
+    // Nothing inside can meet the area when the rectangle misses it (with a margin far above the
+    // rounding of the projection, so that a point on the area's edge is never lost).
     const WindowRect &area = hits_.area();
     if (maxX < area.left - kRectangleMargin || minX > area.right + kRectangleMargin ||
         maxY < area.bottom - kRectangleMargin || minY > area.top + kRectangleMargin) {
