@@ -50,6 +50,7 @@ void HcCallPlayer::Run()
 {
     for (int calls = 0; calls < kMaxCalls && !in_.Empty(); ++calls) {
         std::string call = "?";
+        errorsBefore_ = GraphicsDb_Error_Count();
         try {
             call = playOne();
         } catch (const std::runtime_error&) {
@@ -508,6 +509,11 @@ HC_KEY HcCallPlayer::key()
 
 void HcCallPlayer::remember(HC_KEY key)
 {
+    // A failure result without its error record would be a failure reported as success.
+    if (key == -1 && GraphicsDb_Error_Count() == errorsBefore_) {
+        std::fprintf(stderr, "INVARIANT VIOLATED: a key result of -1 came without an error record\n");
+        std::abort();
+    }
     if (key == -1 || key == 0) {
         return;
     }

@@ -41,6 +41,7 @@ private:
 
     FuzzInput& in_;
     std::vector<HC_KEY> keys_;
+    long long errorsBefore_ = 0;
 };
 
 } // namespace KavloFuzz

@@ -61,8 +61,8 @@ constexpr long long kUserDataSize = 8;
 SegmentManager::SegmentManager() : pictureKey_(0), libraryKey_(0), pictureName_{}, libraryName_{} {}
 
 SegmentManager::SegmentManager(const SegmentManager& other)
-    : openSegments_(other.openSegments_), pictureKey_(other.pictureKey_), libraryKey_(other.libraryKey_),
-      pictureName_{}, libraryName_{}
+    : openSegments_(other.openSegments_), geometryEntries_(other.geometryEntries_), pictureKey_(other.pictureKey_),
+      libraryKey_(other.libraryKey_), pictureName_{}, libraryName_{}
 {
     std::memcpy(pictureName_, other.pictureName_, NameCapacity);
     std::memcpy(libraryName_, other.libraryName_, NameCapacity);
@@ -72,6 +72,7 @@ SegmentManager& SegmentManager::operator=(const SegmentManager& other)
 {
     if (this != &other) {
         openSegments_ = other.openSegments_;
+        geometryEntries_ = other.geometryEntries_;
         pictureKey_ = other.pictureKey_;
         libraryKey_ = other.libraryKey_;
         std::memcpy(pictureName_, other.pictureName_, NameCapacity);
@@ -83,6 +84,7 @@ SegmentManager& SegmentManager::operator=(const SegmentManager& other)
 SegmentManager::~SegmentManager()
 {
     openSegments_.clear();
+    geometryEntries_.clear();
 }
 
 void SegmentManager::setName(char (&field)[NameCapacity], const char* name)
@@ -226,11 +228,14 @@ void SegmentManager::OpenGeometry(const long long& key)
 {
     HC_Open_Geometry(key);
     Push(key);
+    geometryEntries_.back() = true;
 }
 
 void SegmentManager::CloseGeometry()
 {
-    if (openSegments_.empty()) {
+    // With a segment on top there is no geometry of ours to close: the graphics library would refuse,
+    // and popping the segment's key would leave the stacks apart.
+    if (openSegments_.empty() || !geometryEntries_.back()) {
         return;
     }
     HC_Close_Geometry();
@@ -242,7 +247,11 @@ void SegmentManager::CloseSegment()
     if (openSegments_.empty()) {
         return;
     }
-    HC_Close_Segment();
+    if (geometryEntries_.back()) {
+        HC_Close_Geometry();
+    } else {
+        HC_Close_Segment();
+    }
     Pop();
 }
 
@@ -373,12 +382,14 @@ std::string SegmentManager::ToString() const
 void SegmentManager::Push(const long long& key)
 {
     openSegments_.push_back(key);
+    geometryEntries_.push_back(false);
 }
 
 void SegmentManager::Pop()
 {
     if (!openSegments_.empty()) {
         openSegments_.pop_back();
+        geometryEntries_.pop_back();
     }
 }
 

@@ -94,6 +94,9 @@ private:
     void setName(char (&field)[NameCapacity], const char* name);
 
     std::vector<long long> openSegments_;
+    // Per entry of openSegments_: whether OpenGeometry pushed it, so that each entry is closed by its
+    // own kind of close.
+    std::vector<bool> geometryEntries_;
     long long pictureKey_;
     long long libraryKey_;
     char pictureName_[NameCapacity];

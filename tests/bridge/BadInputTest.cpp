@@ -223,6 +223,23 @@ TEST_F(BadInputTest, IdSharingTheLowWordOfAnotherNodeTakesNothingFromIt)
     ExpectNothingOpenBeyondPicture();
 }
 
+// Closing leaf 1 while segment 1 is open and holds an item with the local key 1: the leaf has no
+// geometry open, so nothing is closed, and the segment stays open in both stacks.
+TEST_F(BadInputTest, LeafNamedLikeAnItemOfTheOpenSegmentClosesNoGeometry)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    float points[9] = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+    Adapter().AddGeometryItem(Adapter().GetGeometryItemFactory()->CreateFilledPolyline(1, points, 9));
+    const StackDepths before = Depths();
+    ASSERT_TRUE(Adapter().CreateGeoNode(1, u"leaf"));
+    Adapter().CloseNode();
+    ExpectDepths(before);
+    EXPECT_EQ(Segments().GetCurrentOpenSegment(), 1);
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+}
+
 TEST_F(BadInputTest, OptimizingALeafLeavesItsParentsSegmentAlone)
 {
     Adapter().StartConstruction(nullptr);
