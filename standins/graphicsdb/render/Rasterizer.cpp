@@ -42,6 +42,14 @@ int nearestPixel(double v)
     return static_cast<int>(std::floor(v + 0.5));
 }
 
+// Whether a stamp centred at (x, y) may cover a pixel of the target; a centre further out also keeps
+// the pixel arithmetic within the int range.
+bool stampMayReach(const RenderTarget &target, double x, double y)
+{
+    const double limit = Rasterizer::kMaxLinePixels + 1.0;
+    return x > -limit && y > -limit && x < target.width() + limit && y < target.height() + limit;
+}
+
 } // namespace
 
 void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0, const Paint &paint)
@@ -198,8 +206,7 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
 
 void Rasterizer::square(double x, double y, double z, int size, const Rgb &color, const Paint &paint)
 {
-    const double limit = kMaxLinePixels + 1.0;
-    if (!(x > -limit && y > -limit && x < target_.width() + limit && y < target_.height() + limit)) {
+    if (!stampMayReach(target_, x, y)) {
         return;
     }
     const int cx = nearestPixel(x);
@@ -216,8 +223,7 @@ void Rasterizer::square(double x, double y, double z, int size, const Rgb &color
 
 void Rasterizer::disc(double x, double y, double z, int size, bool filled, const Rgb &color, const Paint &paint)
 {
-    const double limit = kMaxLinePixels + 1.0;
-    if (!(x > -limit && y > -limit && x < target_.width() + limit && y < target_.height() + limit)) {
+    if (!stampMayReach(target_, x, y)) {
         return;
     }
     const int cx = nearestPixel(x);
