@@ -130,9 +130,7 @@ TEST_F(HideStrategyTest, EmptyIdDuringConstructionStylesOpenSegmentOnly)
     HideStrategyHoopsBridge strategy(&Adapter());
     const RenderId item = ItemPath({1, 6}, 88);
     Adapter().Select(item);
-    Segments().OpenPicture();
-    Segments().OpenSegmentAndRenumber("node", 1);
-    Segments().OpenSegmentAndRenumber("node", 5);
+    OpenNodePath(Segments(), {1, 5});
     const StackDepths before = Depths();
     GraphicsDb_Journal_Enable(1);
     GraphicsDb_Journal_Clear();
@@ -150,8 +148,7 @@ TEST_F(HideStrategyTest, EmptyIdDuringConstructionStylesOpenSegmentOnly)
     EXPECT_TRUE(JournalEntries("HC_Open_Segment").empty());
     ExpectDepths(before);
     EXPECT_EQ(HiddenStylesOn("1/5"), 0);
-    Segments().CloseAllOpenSegments();
-    Segments().ClosePicture();
+    CloseNodePath(Segments());
 }
 
 TEST_F(HideStrategyTest, EmptyIdWithOnlyThePictureOpenHidesNothing)

@@ -31,14 +31,11 @@ protected:
     // A shell spanning (0, 0, 0) to (1, 2, 3) in node (1, 5), as item 77.
     void AddBoxShell()
     {
-        Segments().OpenPicture();
-        Segments().OpenSegmentAndRenumber("node", 1);
-        Segments().OpenSegmentAndRenumber("node", 5);
+        OpenNodePath(Segments(), {1, 5});
         const float points[] = {0, 0, 0, 1, 0, 0, 0, 2, 3};
         const int faces[] = {3, 0, 1, 2};
         HC_Renumber_Key(HC_Insert_Shell(3, points, 4, faces), 77, "local");
-        Segments().CloseAllOpenSegments();
-        Segments().ClosePicture();
+        CloseNodePath(Segments());
     }
 };
 

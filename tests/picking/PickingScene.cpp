@@ -6,23 +6,8 @@ namespace KavloHoops {
 namespace Testing {
 namespace {
 
-constexpr const char *kNodeName = "node";
 constexpr const char *kLocalScope = "local";
 constexpr float kHalfSize = 0.05f;
-
-void openNodePath(SegmentManager &segments, const std::vector<unsigned long long> &nodePath)
-{
-    segments.OpenPicture();
-    for (unsigned long long id : nodePath) {
-        segments.OpenSegmentAndRenumber(kNodeName, id);
-    }
-}
-
-void closeAll(SegmentManager &segments)
-{
-    segments.CloseAllOpenSegments();
-    segments.ClosePicture();
-}
 
 HC_KEY insert(ItemKind kind, float x, float y, float z)
 {
@@ -56,28 +41,28 @@ HC_KEY insert(ItemKind kind, float x, float y, float z)
 HC_KEY PickingTest::AddItem(const std::vector<unsigned long long> &nodePath, unsigned long long itemId, ItemKind kind,
                             float x, float y, float z)
 {
-    openNodePath(Segments(), nodePath);
+    OpenNodePath(Segments(), nodePath);
     HC_KEY key = insert(kind, x, y, z);
     if (kind != ItemKind::Text) {
         key = HC_Renumber_Key(key, static_cast<HC_KEY>(itemId), kLocalScope);
         EXPECT_EQ(key, static_cast<HC_KEY>(itemId));
     }
-    closeAll(Segments());
+    CloseNodePath(Segments());
     return key;
 }
 
 void PickingTest::SetNodeMatrix(const std::vector<unsigned long long> &nodePath, const float matrix[16])
 {
-    openNodePath(Segments(), nodePath);
+    OpenNodePath(Segments(), nodePath);
     HC_Set_Modelling_Matrix(matrix);
-    closeAll(Segments());
+    CloseNodePath(Segments());
 }
 
 void PickingTest::SetNodeVisibility(const std::vector<unsigned long long> &nodePath, const char *visibility)
 {
-    openNodePath(Segments(), nodePath);
+    OpenNodePath(Segments(), nodePath);
     HC_Set_Visibility(visibility);
-    closeAll(Segments());
+    CloseNodePath(Segments());
 }
 
 int PickingTest::PixelX(float x)

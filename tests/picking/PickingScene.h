@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/AdapterFixture.h"
+#include "support/MarkingScene.h"
 
 #include "kavlocore/RenderId.h"
 

@@ -13,7 +13,9 @@ const char* const kNodeName = "node";
 const char* const kLocalScope = "local";
 const float kHalfLength = 0.05f;
 
-void openNodePath(SegmentManager& segments, const std::vector<unsigned long long>& nodePath)
+} // namespace
+
+void OpenNodePath(SegmentManager& segments, const std::vector<unsigned long long>& nodePath)
 {
     segments.OpenPicture();
     for (unsigned long long id : nodePath) {
@@ -21,29 +23,27 @@ void openNodePath(SegmentManager& segments, const std::vector<unsigned long long
     }
 }
 
-void closeAll(SegmentManager& segments)
+void CloseNodePath(SegmentManager& segments)
 {
     segments.CloseAllOpenSegments();
     segments.ClosePicture();
 }
 
-} // namespace
-
 HC_KEY AddPolyline(SegmentManager& segments, const std::vector<unsigned long long>& nodePath,
                    unsigned long long itemId, float x, float y)
 {
-    openNodePath(segments, nodePath);
+    OpenNodePath(segments, nodePath);
     const float points[6] = {x - kHalfLength, y, 0.0f, x + kHalfLength, y, 0.0f};
     const HC_KEY native = HC_Insert_Polyline(2, points);
     EXPECT_EQ(HC_Renumber_Key(native, static_cast<HC_KEY>(itemId), kLocalScope), static_cast<HC_KEY>(itemId));
-    closeAll(segments);
+    CloseNodePath(segments);
     return native;
 }
 
 void AddNodeSegments(SegmentManager& segments, const std::vector<unsigned long long>& nodePath)
 {
-    openNodePath(segments, nodePath);
-    closeAll(segments);
+    OpenNodePath(segments, nodePath);
+    CloseNodePath(segments);
 }
 
 KavloCore::RenderId ItemPath(const std::vector<unsigned long long>& nodePath, unsigned long long itemId)

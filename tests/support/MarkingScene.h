@@ -12,9 +12,15 @@
 namespace KavloHoops {
 namespace Testing {
 
-// Small scenes for the highlight and hide tests, built straight in the graphics database through the
-// segment manager: node segments renumbered to their ids below the picture, holding short polylines
-// renumbered to item ids, as node construction and geometry items leave them.
+// Small scenes for the highlight, hide, picking and box tests, built straight in the graphics database
+// through the segment manager: node segments renumbered to their ids below the picture, holding short
+// polylines renumbered to item ids, as node construction and geometry items leave them.
+
+// Opens the picture and, below it, the node segments of nodePath (created where needed), each
+// renumbered to its id.
+void OpenNodePath(SegmentManager& segments, const std::vector<unsigned long long>& nodePath);
+// Closes everything OpenNodePath opened, the picture last.
+void CloseNodePath(SegmentManager& segments);
 
 // Opens (creating where needed) the node segments of nodePath below the picture, inserts a polyline
 // around (x, y) renumbered to itemId in the last one, and closes everything again. Returns the
