@@ -185,6 +185,25 @@ def main():
             b, a = before.get(key), runs.get(key)
             value = (lambda r: None if r is None else (ms(r) if field is None else r.get(field)))
             add(f"| {label} | {fmt(value(b), 4)} | {fmt(value(a), 4)} |")
+
+        # Ratios within each run: what the targets judge, and what a busy machine spoils least.
+        def ratio(r, key, field, base_key, reciprocal):
+            b, base = r.get(key), r.get(base_key)
+            if b is None or base is None:
+                return None
+            figure = ms(b) if field is None else b.get(field, 0.0) * 1e-3
+            if not figure or not ms(base):
+                return None
+            return ms(base) / figure if reciprocal else figure / ms(base)
+
+        ratios = [("Large/Build", None, "Large/CopyMeshFresh", False, "Large build / fresh copy"),
+                  ("Large/PickVisual", "pick_median_us", "Large/RayBruteForce", True,
+                   "Large brute-force ray / pick median (1/x)"),
+                  ("Large/PickVisual", "pick_p99_us", "Large/RayBruteForce", True,
+                   "Large brute-force ray / pick p99 (1/x)")]
+        for key, field, base_key, reciprocal, label in ratios:
+            add(f"| {label} | {fmt(ratio(before, key, field, base_key, reciprocal), 4)} | "
+                f"{fmt(ratio(runs, key, field, base_key, reciprocal), 4)} |")
         add("")
     add("## Rerun")
     add("")
