@@ -31,13 +31,6 @@ using KavloCore::RGBAColor;
 const char* const kNodeSegment = "1/5";
 const char* const kHiddenStyle = "/style library/qlbr/hiddenstyle";
 
-long long ChangeCounter()
-{
-    GraphicsDb_Stats stats{};
-    EXPECT_EQ(GraphicsDb_Statistics(&stats), 1);
-    return stats.change_counter;
-}
-
 // The argument texts of the journal's calls of one function, in call order.
 std::vector<std::string> CallArguments(const std::string& function)
 {

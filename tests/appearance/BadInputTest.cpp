@@ -40,20 +40,13 @@ protected:
 
     KavloCore::IViewDoUndoStrategy& Hide() { return *(Adapter().*(&HideProbe::hideStrategy)); }
 
-    long long Changes() const
-    {
-        GraphicsDb_Stats stats{};
-        GraphicsDb_Statistics(&stats);
-        return stats.change_counter;
-    }
-
     void ExpectUnchangedBy(const std::function<void()>& call)
     {
         const StackDepths depths = Depths();
-        const long long changes = Changes();
+        const long long changes = ChangeCounter();
         call();
         ExpectDepths(depths);
-        EXPECT_EQ(Changes(), changes);
+        EXPECT_EQ(ChangeCounter(), changes);
         EXPECT_TRUE(Adapter().GetSelectionHolder()->IsEmpty());
         EXPECT_EQ(ConsistencyReport(), "");
     }

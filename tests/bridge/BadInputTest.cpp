@@ -67,11 +67,10 @@ protected:
 
     Snapshot Take()
     {
-        GraphicsDb_Stats stats{};
-        GraphicsDb_Statistics(&stats);
+        const long long changes = ChangeCounter();
         std::string tree;
         Adapter().GetSceneGraphStructure(tree, true);
-        return {Depths(), stats.change_counter, tree};
+        return {Depths(), changes, tree};
     }
 
     // Runs call and expects everything as it was, and the database consistent.

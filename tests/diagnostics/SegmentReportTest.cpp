@@ -74,13 +74,6 @@ std::string treeSnapshot()
     return out.str();
 }
 
-long long changeCounter()
-{
-    GraphicsDb_Stats stats{};
-    GraphicsDb_Statistics(&stats);
-    return stats.change_counter;
-}
-
 // The values of one attribute in document order, e.g. every "ID" of the Segment elements.
 std::vector<std::string> attributeValues(const std::string& xml, const std::string& element,
                                          const std::string& attribute)
@@ -283,10 +276,10 @@ TEST_F(SegmentReportIncludeTest, RenumberedIncludeKeepsItsLocalIdAndNativeGlobal
 TEST_F(SegmentReportIncludeTest, ReportCreatesNoSegmentAndChangesNothing)
 {
     const std::string before = treeSnapshot();
-    const long long changes = changeCounter();
+    const long long changes = ChangeCounter();
     PictureReport();
     EXPECT_EQ(treeSnapshot(), before);
-    EXPECT_EQ(changeCounter(), changes);
+    EXPECT_EQ(ChangeCounter(), changes);
     // Looking the included segment's name up inside the owner would have created this one.
     EXPECT_EQ(LookupSegment(pictureChild("owner/shared")), -1);
     EXPECT_EQ(GraphicsDb_Open_Depth(), 0);

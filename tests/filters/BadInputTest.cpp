@@ -14,23 +14,16 @@ namespace KavloHoops {
 namespace Testing {
 namespace {
 
-long long Changes()
-{
-    GraphicsDb_Stats stats{};
-    GraphicsDb_Statistics(&stats);
-    return stats.change_counter;
-}
-
 const int kOutsideIndices[] = {INT_MIN, -1, 10, 11, INT_MAX};
 
 TEST_F(FilterFixture, IndicesOutsideTheTenChangeNothing)
 {
-    const long long changes = Changes();
+    const long long changes = ChangeCounter();
     for (const int index : kOutsideIndices) {
         Filters().SetFilterDisplayed(index, true);
         EXPECT_FALSE(Filters().IsFilterDisplayed(index)) << index;
     }
-    EXPECT_EQ(Changes(), changes);
+    EXPECT_EQ(ChangeCounter(), changes);
     EXPECT_EQ(GraphicsDb_Open_Depth(), 0);
 }
 
@@ -39,9 +32,9 @@ TEST_F(FilterFixture, FilterIdWithoutAnOpenNodeStylesNothing)
 {
     Adapter().StartConstruction(nullptr);
     ASSERT_EQ(Adapter().GetCurrentOpenNode(), nullptr);
-    const long long changes = Changes();
+    const long long changes = ChangeCounter();
     Adapter().SetFilterId(10001);
-    EXPECT_EQ(Changes(), changes);
+    EXPECT_EQ(ChangeCounter(), changes);
     Adapter().EndConstruction();
     EXPECT_EQ(LocalAttribute(LookupSegment(kPicturePath), "styles"), "");
     EXPECT_EQ(GraphicsDb_Open_Depth(), 0);

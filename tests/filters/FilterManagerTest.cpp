@@ -21,13 +21,6 @@ const char* const kStyleNames[] = {"filter2710", "filter2714", "filter2715", "fi
 const char* const kPmiStyle = "filter2715";
 const char* const kTopologyStyle = "filter2710";
 
-long long ChangeCounter()
-{
-    GraphicsDb_Stats stats{};
-    EXPECT_EQ(GraphicsDb_Statistics(&stats), 1);
-    return stats.change_counter;
-}
-
 // The journal's HC_Set_Visibility texts, in call order.
 std::vector<std::string> VisibilityCalls()
 {

@@ -3,6 +3,7 @@
 
 #include "geometry/HoopsCallGuard.h"
 #include "kavlocore/RGBAColor.h"
+#include "support/GraphicsTree.h"
 
 #include <limits>
 #include <stdexcept>
@@ -14,13 +15,6 @@ namespace {
 std::string paramName(const ::testing::TestParamInfo<ItemKind>& info)
 {
     return info.param.name;
-}
-
-long long changeCounter()
-{
-    GraphicsDb_Stats stats{};
-    EXPECT_EQ(GraphicsDb_Statistics(&stats), 1);
-    return stats.change_counter;
 }
 
 // --- Renumbering ------------------------------------------------------------------------------
@@ -114,12 +108,12 @@ TEST_P(DestructionTest, GeometryGoneWithItsSegmentIsLeftAlone)
     HC_Close_Segment();
     HC_Delete_By_Key(GraphicsDb_Lookup("?Picture/1/2"));
     ASSERT_FALSE(exists(keyOf(item.get())));
-    const long long changes = changeCounter();
+    const long long changes = ChangeCounter();
 
     item.reset();
 
     EXPECT_EQ(GraphicsDb_Error_Count(), 0);
-    EXPECT_EQ(changeCounter(), changes);
+    EXPECT_EQ(ChangeCounter(), changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DestructionTest, ::testing::ValuesIn(kMixinKinds), paramName);
@@ -129,11 +123,11 @@ TEST_F(GeometryTest, DestroyingAnItemWithoutGeometryTouchesNothing)
     float points[3] = {1, 2, 3};
     ItemPtr item(factory_.CreatePolyline(42, points, 3));
     ASSERT_EQ(keyOf(item.get()), 0);
-    const long long changes = changeCounter();
+    const long long changes = ChangeCounter();
 
     item.reset();
 
-    EXPECT_EQ(changeCounter(), changes);
+    EXPECT_EQ(ChangeCounter(), changes);
     EXPECT_EQ(GraphicsDb_Error_Count(), 0);
 }
 
@@ -239,12 +233,12 @@ TEST_F(GeometryTest, SetVertexColorsColoursWholeTriplesFromVertexZero)
 TEST_F(GeometryTest, SetVertexColorsWithNothingToSetChangesNothing)
 {
     const ItemPtr item = makeTriangleSet(factory_, 42);
-    const long long changes = changeCounter();
+    const long long changes = ChangeCounter();
 
     factory_.SetVertexColors(item.get(), {});
     factory_.SetVertexColors(nullptr, {1, 0, 0});
 
-    EXPECT_EQ(changeCounter(), changes);
+    EXPECT_EQ(ChangeCounter(), changes);
     EXPECT_EQ(GraphicsDb_Error_Count(), 0);
 }
 

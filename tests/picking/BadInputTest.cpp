@@ -33,20 +33,13 @@ protected:
         PickingTest::SetUp();
         AddItem({1, 5}, 77, ItemKind::Shell, 0.0f, 0.0f);
         depths_ = Depths();
-        changes_ = Changes();
-    }
-
-    static long long Changes()
-    {
-        GraphicsDb_Stats stats{};
-        GraphicsDb_Statistics(&stats);
-        return stats.change_counter;
+        changes_ = ChangeCounter();
     }
 
     void ExpectAsBefore()
     {
         ExpectDepths(depths_);
-        EXPECT_EQ(Changes(), changes_);
+        EXPECT_EQ(ChangeCounter(), changes_);
         EXPECT_EQ(ConsistencyReport(), "");
     }
 

@@ -80,6 +80,13 @@ bool ReadUserData(HC_KEY object, long long index, long long& value)
     return true;
 }
 
+long long ChangeCounter()
+{
+    GraphicsDb_Stats stats{};
+    EXPECT_EQ(GraphicsDb_Statistics(&stats), 1);
+    return stats.change_counter;
+}
+
 std::string ConsistencyReport()
 {
     char report[HC_TEXT_MAX] = {};

@@ -29,6 +29,8 @@ HC_KEY ResolveIn(HC_KEY segment, HC_KEY key);
 std::string LocalAttribute(HC_KEY segment, const std::string& name);
 // The 8-byte value at a user-data index, read without removing it; false when there is none.
 bool ReadUserData(HC_KEY object, long long index, long long& value);
+// The database's change counter; adds a test failure when the statistics cannot be read.
+long long ChangeCounter();
 // "" when the database is consistent, otherwise the report of its first problems.
 std::string ConsistencyReport();
 
