@@ -1,10 +1,10 @@
 // The adapter's highlight and selection operations: replacing and accumulating marks, skipping hidden
 // objects, and turning failures into the host's messages only when it allows throwing.
+#include "HighlightFixture.h"
+
 #include "bridge/View3DAdapterHoops.h"
 
-#include "support/AdapterFixture.h"
 #include "support/GraphicsTree.h"
-#include "support/MarkingScene.h"
 
 #include "graphicsdb/testing/inspect.h"
 #include "kavlocore/AGeometryItemFactory.h"
@@ -29,20 +29,16 @@ namespace {
 
 using KavloCore::RenderId;
 
-// Polylines A = (1, 5, 77), B = (1, 5, 78), C = (1, 6, 88); segment 9 below 5 holds polyline 99, so
-// (1, 5, 9) names a segment that can be hidden.
-class HighlightSelectionTest : public AdapterFixture {
+// Polylines A, B and C; segment 9 below 5 holds polyline 99, so (1, 5, 9) names a segment that can be
+// hidden.
+class HighlightSelectionTest : public HighlightFixture {
 protected:
     void SetUp() override
     {
-        AdapterFixture::SetUp();
-        nativeA_ = AddPolyline(Segments(), {1, 5}, 77, -0.5f, 0.5f);
-        nativeB_ = AddPolyline(Segments(), {1, 5}, 78, 0.5f, 0.5f);
-        nativeC_ = AddPolyline(Segments(), {1, 6}, 88, 0.0f, -0.5f);
+        HighlightFixture::SetUp();
         AddPolyline(Segments(), {1, 5, 9}, 99, 0.5f, -0.5f);
     }
 
-    KavloCore::SelectionHolder& Holder() { return *Adapter().GetSelectionHolder(); }
     bool IsHome(HC_KEY native, const char* home) { return OwnerOf(native) == NodeSegment(home); }
     // Hides segment 9 through the hide strategy the host reaches through the base.
     void HideSegment9() { ASSERT_TRUE(HideStrategy().Do(hidden_)); }
@@ -50,13 +46,7 @@ protected:
     KavloCore::IViewDoUndoStrategy& HideStrategy();
     HC_KEY HighlightSegment(const std::string& home);
 
-    const RenderId a_ = ItemPath({1, 5}, 77);
-    const RenderId b_ = ItemPath({1, 5}, 78);
-    const RenderId c_ = ItemPath({1, 6}, 88);
     const RenderId hidden_ = RenderId{1, 5, 9};
-    HC_KEY nativeA_ = -1;
-    HC_KEY nativeB_ = -1;
-    HC_KEY nativeC_ = -1;
 };
 
 // Reaches the base's protected hide strategy, as the host does through the base member.

@@ -1,10 +1,10 @@
 // The highlight strategy, checked in the graphics database: where a marked item lies, what it carries,
 // how it is drawn, and the highlight segment it leaves behind.
+#include "HighlightFixture.h"
+
 #include "appearance/HighlightStrategyHoopsBridge.h"
 
-#include "support/AdapterFixture.h"
 #include "support/GraphicsTree.h"
-#include "support/MarkingScene.h"
 
 #include "graphicsdb/testing/inspect.h"
 #include "kavlocore/EntityType.h"
@@ -26,15 +26,12 @@ namespace {
 
 using KavloCore::RenderId;
 
-// Polylines A = (1, 5, 77) and B = (1, 5, 78) share home segment 5; C = (1, 6, 88) lives in segment 6.
-class HighlightStrategyTest : public AdapterFixture {
+// A strategy of its own on the adapter, made after the polylines.
+class HighlightStrategyTest : public HighlightFixture {
 protected:
     void SetUp() override
     {
-        AdapterFixture::SetUp();
-        nativeA_ = AddPolyline(Segments(), {1, 5}, 77, -0.5f, 0.5f);
-        nativeB_ = AddPolyline(Segments(), {1, 5}, 78, 0.5f, 0.5f);
-        nativeC_ = AddPolyline(Segments(), {1, 6}, 88, 0.0f, -0.5f);
+        HighlightFixture::SetUp();
         strategy_.reset(new HighlightStrategyHoopsBridge(&Adapter()));
     }
 
@@ -45,7 +42,6 @@ protected:
     }
 
     HighlightStrategyHoopsBridge& Strategy() { return *strategy_; }
-    KavloCore::SelectionHolder& Holder() { return *Adapter().GetSelectionHolder(); }
 
     // The highlight segment's name is the decimal text of its key's low 32 bits.
     std::string HighlightName() const
@@ -55,13 +51,6 @@ protected:
     std::string HighlightRelative(const std::string& home) const { return home + "/" + HighlightName(); }
     HC_KEY HighlightSegment(const std::string& home) const { return NodeSegment(HighlightRelative(home)); }
     std::string Pathname(const std::string& relative) const { return std::string(kPicturePath) + "/" + relative; }
-
-    const RenderId a_ = ItemPath({1, 5}, 77);
-    const RenderId b_ = ItemPath({1, 5}, 78);
-    const RenderId c_ = ItemPath({1, 6}, 88);
-    HC_KEY nativeA_ = -1;
-    HC_KEY nativeB_ = -1;
-    HC_KEY nativeC_ = -1;
 
 private:
     std::unique_ptr<HighlightStrategyHoopsBridge> strategy_;
