@@ -59,6 +59,51 @@ bool AreaSelector::project(const float *point, Vec3 &window) const
     return true;
 }
 
+void AreaSelector::startShell(int pointCount)
+{
+    // Vertices are shared by several faces: each is projected once per shell.
+    if (++shellStamp_ == 0) {
+        std::fill(projectedStamp_.begin(), projectedStamp_.end(), 0);
+        shellStamp_ = 1;
+    }
+    if (projectedStamp_.size() < static_cast<std::size_t>(pointCount)) {
+        projectedStamp_.resize(static_cast<std::size_t>(pointCount), 0);
+        projected_.resize(static_cast<std::size_t>(pointCount));
+        projectedOk_.resize(static_cast<std::size_t>(pointCount), 0);
+    }
+}
+
+bool AreaSelector::projectVertex(const float *points, int index, Vec3 &window)
+{
+    const auto i = static_cast<std::size_t>(index);
+    if (projectedStamp_[i] != shellStamp_) {
+        projectedStamp_[i] = shellStamp_;
+        projectedOk_[i] = project(points + 3 * i, projected_[i]) ? 1 : 0;
+    }
+    window = projected_[i];
+    return projectedOk_[i] != 0;
+}
+
+ShellBvh::Candidate AreaSelector::faceBound(const Vec3 *points, int count) const
+{
+    double minX = points[0].x;
+    double maxX = minX;
+    double minY = points[0].y;
+    double maxY = minY;
+    double minZ = points[0].z;
+    for (int k = 1; k < count; ++k) {
+        minX = std::min(minX, points[k].x);
+        maxX = std::max(maxX, points[k].x);
+        minY = std::min(minY, points[k].y);
+        maxY = std::max(maxY, points[k].y);
+        minZ = std::min(minZ, points[k].z);
+    }
+    const Vec3 c = hits_.centre();
+    const double dx = std::max({0.0, minX - c.x, c.x - maxX});
+    const double dy = std::max({0.0, minY - c.y, c.y - maxY});
+    return {dx * dx + dy * dy, minZ, 0};
+}
+
 void AreaSelector::geometry(Geometry &item, const NetState &state)
 {
     NearestHit best;
@@ -212,6 +257,7 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
         }
     };
     const auto key = [this](const Box3 &box) { return windowBound(box); };
+    startShell(shell.pointCount());
     bvh->nearestFirst(queue_, key, skip, [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
         NearestHit local;
         if (!ShellBvh::isFace(primitive)) {
@@ -225,9 +271,15 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
         const int count = shell.faceSize(primitive);
         scratch_.resize(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) {
-            const int index = shell.faceIndex(primitive, k);
             // A face with a vertex too near a perspective camera is not drawn, so not selected.
-            if (!project(points + 3 * static_cast<std::size_t>(index), scratch_[static_cast<std::size_t>(k)])) {
+            if (!projectVertex(points, shell.faceIndex(primitive, k), scratch_[static_cast<std::size_t>(k)])) {
+                return;
+            }
+        }
+        // A face whose projected rectangle cannot beat the best hit needs no test.
+        if (best.found) {
+            ShellBvh::Candidate bound = faceBound(scratch_.data(), count);
+            if (skip(bound)) {
                 return;
             }
         }

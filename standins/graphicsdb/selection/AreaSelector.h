@@ -47,6 +47,11 @@ private:
     // Lower bounds, in window coordinates, of the distance from the area's centre and of z over a box
     // of the innermost segment's object coordinates.
     ShellBvh::Candidate windowBound(const Box3 &box) const;
+    // The same bounds over a projected face.
+    ShellBvh::Candidate faceBound(const Vec3 *points, int count) const;
+    // Projection of a shell's vertices, each done once per shell: startShell, then projectVertex.
+    void startShell(int pointCount);
+    bool projectVertex(const float *points, int index, Vec3 &window);
     bool testPoints(Geometry &item, const NetState &state, NearestHit &best);
     bool testAnchor(Geometry &item, const NetState &state, NearestHit &best);
     bool project(const float *point, Vec3 &window) const;
@@ -65,6 +70,10 @@ private:
     std::size_t order_ = 0;
     std::vector<Vec3> scratch_;
     std::vector<ShellBvh::Candidate> queue_;
+    std::vector<Vec3> projected_;
+    std::vector<std::uint32_t> projectedStamp_;
+    std::vector<unsigned char> projectedOk_;
+    std::uint32_t shellStamp_ = 0;
 };
 
 } // namespace graphicsdb
