@@ -1,6 +1,7 @@
 #include "appearance/HideStrategyHoopsBridge.h"
 
 #include "bridge/InPictureSegment.h"
+#include "bridge/KeyStatus.h"
 #include "bridge/SegmentManager.h"
 #include "bridge/View3DAdapterHoops.h"
 
@@ -23,19 +24,9 @@ const char* const kCutGeometryOn = "cut geometry = on";
 const char* const kStyleFor = "stylefor=hiddengeometry";
 const char* const kLockVisibility = "attribute lock=visibility";
 
-// The graphics library's status text for a key it does not know begins with this letter.
-const char kInvalidStatusInitial = 'i';
-
 // The hidden style is one segment for the whole process: every adapter's hide strategy opens the same
 // one, so only the last strategy alive may delete it.
 int gHiddenStyleUsers = 0;
-
-bool keyIsValid(long long key)
-{
-    char status[HC_KEY_STATUS_MAX] = {};
-    HC_Show_Key_Status(key, status);
-    return status[0] != kInvalidStatusInitial;
-}
 
 // A style reference key is native (-2 or below); -1 means none was made.
 bool isStyleReference(long long key)
@@ -85,7 +76,7 @@ HideStrategyHoopsBridge::~HideStrategyHoopsBridge()
     adapter_ = nullptr;
     --gHiddenStyleUsers;
     // Usually the filter manager has deleted the style library, hidden style included, by now.
-    if (gHiddenStyleUsers == 0 && keyIsValid(hiddenStyleKey_)) {
+    if (gHiddenStyleUsers == 0 && KeyIsValid(hiddenStyleKey_)) {
         HC_Delete_By_Key(hiddenStyleKey_);
     }
     hiddenStyleKey_ = -1;

@@ -1,5 +1,6 @@
 #include "bridge/SegmentManager.h"
 
+#include "bridge/KeyStatus.h"
 #include "bridge/SegmentScope.h"
 #include "hoops/hc.h"
 
@@ -295,9 +296,7 @@ int SegmentManager::NOpenSegments() const
 
 bool SegmentManager::IsValidKey(const long long& key)
 {
-    char status[128] = {};
-    HC_Show_Key_Status(key, status);
-    return status[0] != 'i';
+    return KeyIsValid(key);
 }
 
 std::string SegmentManager::keyType(const long long& key)

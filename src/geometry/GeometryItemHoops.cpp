@@ -1,6 +1,7 @@
 #include "geometry/GeometryItemHoops.h"
 
 #include "bridge/AllowThrow.h"
+#include "bridge/KeyStatus.h"
 #include "hoops/hc.h"
 
 #include <stdexcept>
@@ -14,20 +15,10 @@ const char* const kUnableToRenumber = "Unable to renumber key";
 const char* const kGeometryColorTypes = "geometry";
 const char* const kColorSpace = "RGB";
 
-// The status buffer the item passes; larger than any status text.
-constexpr int kKeyStatusCapacity = 120;
-
 // -1 is the graphics library's "failed" and 0 is never a key.
 bool isUsableKey(long long k)
 {
     return k != 0 && k != -1;
-}
-
-bool isValidInCurrentContext(long long k)
-{
-    char status[kKeyStatusCapacity] = {};
-    HC_Show_Key_Status(k, status);
-    return status[0] != 'i';
 }
 
 } // namespace
@@ -36,7 +27,7 @@ GeometryItemHoops::~GeometryItemHoops()
 {
     // Insertion keys are the library's own (negative) keys, which resolve in any context; geometry
     // that went with its segment reports an invalid status and is left alone.
-    if (isUsableKey(key) && isValidInCurrentContext(key)) {
+    if (isUsableKey(key) && KeyIsValid(key)) {
         HC_Delete_By_Key(key);
     }
     key = -1;
