@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -237,6 +238,29 @@ TEST_F(BadInputTest, LeafNamedLikeAnItemOfTheOpenSegmentClosesNoGeometry)
     EXPECT_EQ(Segments().GetCurrentOpenSegment(), 1);
     Adapter().EndConstruction();
     ExpectNothingOpenBeyondPicture();
+}
+
+// A node's segment is named by its id; the host's name, whatever it holds, stays on the host node.
+TEST_F(BadInputTest, NamesWithPathSyntaxOrOverLongNameNoSegment)
+{
+    const KavloCore::WideString names[] = {u"/", u"..", u"?Picture/1", u"a/b/c", u"*\"q\"", std::u16string(4000, u'n')};
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    const std::size_t before = SubsegmentNames(NodeSegment("1")).size();
+    unsigned long long id = 100;
+    for (const KavloCore::WideString& name : names) {
+        const StackDepths depths = Depths();
+        ASSERT_TRUE(Adapter().CreateNode(id, name));
+        EXPECT_EQ(Adapter().GetCurrentOpenNode()->GetName(), name);
+        Adapter().CloseNode();
+        ExpectDepths(depths);
+        EXPECT_NE(NodeSegment("1/" + std::to_string(id)), -1);
+        ++id;
+    }
+    EXPECT_EQ(SubsegmentNames(NodeSegment("1")).size(), before + std::size(names));
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+    EXPECT_EQ(ConsistencyReport(), "");
 }
 
 TEST_F(BadInputTest, OptimizingALeafLeavesItsParentsSegmentAlone)
