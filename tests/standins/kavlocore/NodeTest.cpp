@@ -48,6 +48,23 @@ protected:
         EXPECT_EQ(CountedLeaf::live, 0) << "leaves leaked or destroyed twice";
         EXPECT_EQ(TestGeometryItem::LiveCount(), itemsBefore) << "items leaked or destroyed twice";
     }
+
+    // Root 1 with the children 5 and 7, and 9 below 5; the caller shares 9 as it needs and deletes the root.
+    struct FiveSevenNine {
+        Node* root;
+        Node* five;
+        Node* seven;
+        Node* nine;
+    };
+    static FiveSevenNine BuildFiveSevenNine()
+    {
+        FiveSevenNine tree{new CountedNode(1), new CountedNode(5), new CountedNode(7), new CountedNode(9)};
+        tree.root->AddChild(tree.five);
+        tree.root->AddChild(tree.seven);
+        tree.five->AddChild(tree.nine);
+        return tree;
+    }
+
     int itemsBefore = 0;
 };
 
@@ -114,13 +131,7 @@ TEST_F(NodeTest, AddChildRefusesNullSelfAncestorsAndTakenIds)
 
 TEST_F(NodeTest, SharedChildIsCountedByParentsAndDiesWithTheLast)
 {
-    Node* root = new CountedNode(1);
-    Node* five = new CountedNode(5);
-    Node* seven = new CountedNode(7);
-    Node* nine = new CountedNode(9);
-    root->AddChild(five);
-    root->AddChild(seven);
-    five->AddChild(nine);
+    const auto [root, five, seven, nine] = BuildFiveSevenNine();
     ASSERT_TRUE(seven->AddChild(nine));
     EXPECT_EQ(nine->Parents(), (std::vector<Node*>{five, seven}));
 
@@ -137,16 +148,9 @@ TEST_F(NodeTest, SharedChildIsCountedByParentsAndDiesWithTheLast)
 
 TEST_F(NodeTest, ParentDestructorSparesChildrenSharedElsewhere)
 {
-    Node* root = new CountedNode(1);
-    Node* five = new CountedNode(5);
-    Node* seven = new CountedNode(7);
-    Node* nine = new CountedNode(9);
-    GeoNode* leaf = new CountedLeaf(11);
-    root->AddChild(five);
-    root->AddChild(seven);
-    five->AddChild(nine);
+    const auto [root, five, seven, nine] = BuildFiveSevenNine();
     seven->AddChild(nine);
-    nine->AddChild(leaf);
+    nine->AddChild(new CountedLeaf(11));
 
     EXPECT_TRUE(root->DeleteChildById(5));
     EXPECT_EQ(CountedNode::live, 3);
@@ -157,13 +161,7 @@ TEST_F(NodeTest, ParentDestructorSparesChildrenSharedElsewhere)
 
 TEST_F(NodeTest, DeletingASharedNodeDirectlyLeavesEveryParent)
 {
-    Node* root = new CountedNode(1);
-    Node* five = new CountedNode(5);
-    Node* seven = new CountedNode(7);
-    Node* nine = new CountedNode(9);
-    root->AddChild(five);
-    root->AddChild(seven);
-    five->AddChild(nine);
+    const auto [root, five, seven, nine] = BuildFiveSevenNine();
     seven->AddChild(nine);
     delete nine;
     EXPECT_EQ(five->GetChild(9), nullptr);
