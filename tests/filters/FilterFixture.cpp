@@ -14,13 +14,7 @@ namespace Testing {
 
 void FilterFixture::SetUp()
 {
-    ASSERT_EQ(GraphicsDb_Reset(), 1);
-    ASSERT_EQ(GraphicsDb_Define_Alias(kPicture, kPicturePath), 1);
-    using Picture = AdapterFixture;
-    ASSERT_EQ(GraphicsDb_Set_Window(kPicture, Picture::kWindowWidth, Picture::kWindowHeight), 1);
-    ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, Picture::kCameraPosition, Picture::kCameraTarget, Picture::kCameraUp,
-                                    Picture::kFieldSize, Picture::kFieldSize, "orthographic"),
-              1);
+    ASSERT_NO_FATAL_FAILURE(AdapterFixture::ResetToPicture());
     ASSERT_EQ(StyleLibraryUsers::Count(), 0);
     adapter_ = MakeAdapter();
     GraphicsDb_Clear_Errors();

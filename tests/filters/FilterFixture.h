@@ -3,6 +3,7 @@
 #include "bridge/View3DAdapterHoops.h"
 #include "filters/FilterManagerHoops.h"
 #include "hoops/hc.h"
+#include "support/AdapterFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,12 @@ public:
     KavloCore::AFilterManager& Filters() { return *filterManager; }
 };
 
-// A fresh graphics database with a picture (window and camera as in AdapterFixture), and one adapter whose filter manager built the style
-// library. At the end every adapter is gone, so the library must be gone too.
+// A fresh graphics database with the picture of AdapterFixture, and one adapter whose filter manager built
+// the style library. At the end every adapter is gone, so the library must be gone too.
 class FilterFixture : public ::testing::Test {
 public:
-    static constexpr const char* kPicture = "?Picture";
-    static constexpr const char* kPicturePath = "/driver/view/picture";
+    static constexpr const char* kPicture = AdapterFixture::kPicture;
+    static constexpr const char* kPicturePath = AdapterFixture::kPicturePath;
     static constexpr const char* kLibraryPath = "/style library/qlbr";
 
 protected:

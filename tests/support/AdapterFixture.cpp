@@ -10,7 +10,7 @@
 namespace KavloHoops {
 namespace Testing {
 
-void AdapterFixture::SetUp()
+void AdapterFixture::ResetToPicture()
 {
     ASSERT_EQ(GraphicsDb_Reset(), 1);
     ASSERT_EQ(GraphicsDb_Define_Alias(kPicture, kPicturePath), 1);
@@ -18,6 +18,11 @@ void AdapterFixture::SetUp()
     ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, kCameraPosition, kCameraTarget, kCameraUp, kFieldSize, kFieldSize,
                                     "orthographic"),
               1);
+}
+
+void AdapterFixture::SetUp()
+{
+    ASSERT_NO_FATAL_FAILURE(ResetToPicture());
     adapter_ = std::make_unique<View3DAdapterHoops>();
     adapter_->SetView3D(&view_);
     adapter_->GetSegmentManager()->SetPicture(kPicture);

@@ -39,6 +39,10 @@ public:
         int frames;    // the graphics database's open frames
     };
 
+    // Resets the graphics database to the picture alone, with its window and camera. Wrap the call in
+    // ASSERT_NO_FATAL_FAILURE.
+    static void ResetToPicture();
+
 protected:
     void SetUp() override;
     void TearDown() override;
