@@ -79,14 +79,14 @@ const ShellBvh *GeometryCache::bvh(Geometry &item)
         return nullptr;
     }
     if (!bvh_) {
-        bvh_ = std::make_unique<ShellBvh>(static_cast<const Shell &>(item));
+        bvh_.emplace(static_cast<const Shell &>(item));
     }
-    return bvh_.get();
+    return &*bvh_;
 }
 
 long long GeometryCache::bytes() const
 {
-    return static_cast<long long>(sizeof(GeometryCache)) + (bvh_ ? bvh_->bytes() : 0);
+    return static_cast<long long>(sizeof(GeometryCache)) + (bvh_ ? bvh_->bytes() - static_cast<long long>(sizeof(ShellBvh)) : 0);
 }
 
 } // namespace graphicsdb

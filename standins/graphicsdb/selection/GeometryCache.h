@@ -8,6 +8,7 @@
 #include "graphicsdb/viewing/Box3.h"
 
 #include <memory>
+#include <optional>
 
 namespace graphicsdb {
 
@@ -30,7 +31,7 @@ private:
     Box3 box_;
     std::size_t pointFloats_ = 0;
     std::size_t faceListLength_ = 0;
-    std::unique_ptr<ShellBvh> bvh_;
+    std::optional<ShellBvh> bvh_;   // in place: one allocation (and cache miss) less per shell a pick reaches
 };
 
 } // namespace graphicsdb
