@@ -214,7 +214,78 @@ std::string HostCallSession::playOne()
     if (op < 61) {
         return playLibrary(op - 58);
     }
-    return playHost(op - 61);
+    if (op < 63) {
+        return playHost(op - 61);
+    }
+    return playSegmentManager();
+}
+
+std::string HostCallSession::playSegmentManager()
+{
+    KavloHoops::SegmentManager& segments = *adapter_->GetSegmentManager();
+    switch (in_.Below(14)) {
+    case 0:
+        segments.OpenPicture();
+        return "OpenPicture";
+    case 1:
+        segments.ClosePicture();
+        return "ClosePicture";
+    case 2: {
+        const auto key = static_cast<long long>(id());
+        segments.OpenSegment(key);
+        return "OpenSegment key " + std::to_string(key);
+    }
+    case 3: {
+        const RenderId path = renderId();
+        segments.TryOpenSegment(path);
+        return "TryOpenSegment " + path.ToString();
+    }
+    case 4: {
+        const std::string name = libraryName();
+        segments.OpenSegment(name.c_str());
+        return "OpenSegment name '" + name + "'";
+    }
+    case 5:
+        segments.CloseSegment();
+        return "CloseSegment";
+    case 6:
+        segments.CloseAllOpenSegments();
+        return "CloseAllOpenSegments";
+    case 7: {
+        const auto key = static_cast<long long>(id());
+        segments.OpenGeometry(key);
+        return "OpenGeometry " + std::to_string(key);
+    }
+    case 8:
+        segments.CloseGeometry();
+        return "CloseGeometry";
+    case 9: {
+        const auto key = static_cast<long long>(id());
+        long long value = 0;
+        if (in_.Bool()) {
+            segments.SetUserData(key, static_cast<long long>(id()));
+        } else {
+            segments.ShowUserData(key, value);
+        }
+        return "user data " + std::to_string(key);
+    }
+    case 10: {
+        const auto key = static_cast<long long>(id());
+        segments.IncludeSegment(key);
+        return "IncludeSegment " + std::to_string(key);
+    }
+    case 11: {
+        const RenderId path = renderId();
+        segments.DeleteSegment(path);
+        return "DeleteSegment " + path.ToString();
+    }
+    case 12:
+        segments.OpenLibrary();
+        return "segment manager OpenLibrary";
+    default:
+        segments.CloseLibrary();
+        return "segment manager CloseLibrary";
+    }
 }
 
 std::string HostCallSession::playConstruction(unsigned op)

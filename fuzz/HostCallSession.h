@@ -60,6 +60,8 @@ private:
     std::string playBuilder();
     std::string playLibrary(unsigned op);
     std::string playHost(unsigned op);
+    // The embedding application's and the host's direct calls on the segment manager.
+    std::string playSegmentManager();
 
     // Inputs shaped like what a host passes.
     unsigned long long id();

@@ -177,7 +177,7 @@ bool SegmentManager::OpenSegment(const long long& key)
 {
     // Geometry cannot be opened as a segment: recording it would make every later close close the
     // wrong segment. Includes and styles open their target.
-    if (!IsSegmentKey(key)) {
+    if (!IsSegmentKey(key) || geometryOnTop()) {
         return false;
     }
     HC_Open_Segment_By_Key(key);
@@ -227,6 +227,11 @@ long long SegmentManager::OpenSegmentAndRenumber(const char* name, const unsigne
 
 void SegmentManager::OpenGeometry(const long long& key)
 {
+    // Only geometry opens for editing, and not inside an open geometry: the graphics library would
+    // refuse, and recording the key would make the next close close one of the caller's segments.
+    if (!IsGeometryKey(key) || geometryOnTop()) {
+        return;
+    }
     HC_Open_Geometry(key);
     Push(key);
     geometryEntries_.back() = true;
@@ -236,7 +241,7 @@ void SegmentManager::CloseGeometry()
 {
     // With a segment on top there is no geometry of ours to close: the graphics library would refuse,
     // and popping the segment's key would leave the stacks apart.
-    if (openSegments_.empty() || !geometryEntries_.back()) {
+    if (!geometryOnTop()) {
         return;
     }
     HC_Close_Geometry();
@@ -325,7 +330,9 @@ bool SegmentManager::SetUserData(const long long& key, const long long& value)
 {
     if (IsSegmentKey(key)) {
         SegmentScope scope(*this);
-        OpenSegment(key);
+        if (!OpenSegment(key)) {
+            return false;
+        }
         HC_Set_User_Data(kUserDataIndex, &value, kUserDataSize);
         scope.Close();
         return true;
@@ -333,6 +340,10 @@ bool SegmentManager::SetUserData(const long long& key, const long long& value)
     if (IsGeometryKey(key)) {
         SegmentScope scope(*this, SegmentScope::Kind::Geometry);
         OpenGeometry(key);
+        // Refused inside an open geometry: the data would land on that one.
+        if (scope.Opened() == 0) {
+            return false;
+        }
         HC_Set_User_Data(kUserDataIndex, &value, kUserDataSize);
         scope.Close();
         return true;
@@ -348,7 +359,9 @@ bool SegmentManager::ShowUserData(const long long& key, long long& value)
     };
     if (IsSegmentKey(key)) {
         SegmentScope scope(*this);
-        OpenSegment(key);
+        if (!OpenSegment(key)) {
+            return false;
+        }
         readAndRemove();
         scope.Close();
         return true;
@@ -356,6 +369,9 @@ bool SegmentManager::ShowUserData(const long long& key, long long& value)
     if (IsGeometryKey(key)) {
         SegmentScope scope(*this, SegmentScope::Kind::Geometry);
         OpenGeometry(key);
+        if (scope.Opened() == 0) {
+            return false;
+        }
         readAndRemove();
         scope.Close();
         return true;
@@ -376,6 +392,11 @@ std::string SegmentManager::ToString() const
     }
     text += " ]";
     return text;
+}
+
+bool SegmentManager::geometryOnTop() const
+{
+    return !geometryEntries_.empty() && geometryEntries_.back();
 }
 
 void SegmentManager::Push(const long long& key)

@@ -82,6 +82,7 @@ public:
 private:
     void Push(const long long& key);
     void Pop();
+    bool geometryOnTop() const;
     void TagSegment(const std::string& name);
 
     // Segment-tree report.

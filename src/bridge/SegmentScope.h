@@ -33,10 +33,15 @@ public:
     void Close()
     {
         while (manager_.NOpenSegments() > depth_) {
+            const int open = manager_.NOpenSegments();
             if (kind_ == Kind::Geometry) {
                 manager_.CloseGeometry();
             } else {
                 manager_.CloseSegment();
+            }
+            // A close of the other kind closes nothing: stop rather than spin.
+            if (manager_.NOpenSegments() == open) {
+                break;
             }
         }
     }

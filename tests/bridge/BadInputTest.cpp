@@ -263,6 +263,38 @@ TEST_F(BadInputTest, NamesWithPathSyntaxOrOverLongNameNoSegment)
     EXPECT_EQ(ConsistencyReport(), "");
 }
 
+// The segment manager opens geometry only for geometry keys, and nothing inside an open geometry.
+TEST_F(BadInputTest, GeometryOpensOnlyForGeometryAndNothingOpensInsideIt)
+{
+    Segments().OpenPicture();
+    ASSERT_TRUE(Segments().OpenSegment(RenderId{1, 5, 9}));
+    const StackDepths segmentOnTop = Depths();
+    for (const long long key : {0ll, -1ll, 9ll, 12345ll, static_cast<long long>(kAllBits)}) {
+        Segments().OpenGeometry(key);
+        ExpectDepths(segmentOnTop);
+    }
+    Segments().CloseGeometry();  // no geometry of ours is open
+    ExpectDepths(segmentOnTop);
+
+    Segments().OpenGeometry(77);
+    const StackDepths geometryOnTop = Depths();
+    ASSERT_EQ(geometryOnTop.segments, segmentOnTop.segments + 1);
+    Segments().OpenGeometry(77);
+    EXPECT_FALSE(Segments().OpenSegment(Segments().GetPictureKey()));
+    long long value = 0;
+    EXPECT_FALSE(Segments().SetUserData(77, 5));
+    EXPECT_FALSE(Segments().ShowUserData(77, value));
+    ExpectDepths(geometryOnTop);
+    EXPECT_FALSE(ReadUserData(ResolveIn(NodeSegment("1/5/9"), 77), 0, value));
+
+    // A segment close over the open geometry closes that geometry.
+    Segments().CloseSegment();
+    ExpectDepths(segmentOnTop);
+    Segments().CloseAllOpenSegments();
+    Segments().ClosePicture();
+    ExpectDepths({0, 0, 0});
+}
+
 TEST_F(BadInputTest, OptimizingALeafLeavesItsParentsSegmentAlone)
 {
     Adapter().StartConstruction(nullptr);
