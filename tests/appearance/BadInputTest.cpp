@@ -23,12 +23,6 @@ namespace {
 
 constexpr unsigned long long kAllBits = ~0ull;
 
-// The hide strategy, which the host reaches through its base.
-class HideProbe : public View3DAdapterHoops {
-public:
-    using View3DAdapterHoops::hideStrategy;
-};
-
 // Segments 1 -> 5 -> 9 under the picture, with polyline 77 in 9; nothing is marked.
 class MarkingBadInputTest : public AdapterFixture {
 protected:
@@ -37,8 +31,6 @@ protected:
         AdapterFixture::SetUp();
         AddPolyline(Segments(), {1, 5, 9}, 77, 0.0f, 0.0f);
     }
-
-    KavloCore::IViewDoUndoStrategy& Hide() { return *(Adapter().*(&HideProbe::hideStrategy)); }
 
     void ExpectUnchangedBy(const std::function<void()>& call)
     {
@@ -82,8 +74,8 @@ TEST_P(MarkingWithBadId, MarksNothing)
         EXPECT_FALSE(Adapter().IsHighlighted(id));
         Adapter().UnHighlight(id);
         Adapter().UnSelect(id);
-        EXPECT_FALSE(Hide().Undo(id));
-        EXPECT_FALSE(Hide().IsDone(id));
+        EXPECT_FALSE(HideStrategy().Undo(id));
+        EXPECT_FALSE(HideStrategy().IsDone(id));
     });
 }
 
@@ -114,8 +106,8 @@ TEST_F(MarkingBadInputTest, UndoingWithNothingMarkedChangesNothing)
     ExpectUnchangedBy([&]() {
         Adapter().UnHighlight();
         Adapter().UnSelect();
-        Hide().UndoAll();
-        EXPECT_FALSE(Hide().Do(RenderId()));
+        HideStrategy().UndoAll();
+        EXPECT_FALSE(HideStrategy().Do(RenderId()));
     });
 }
 

@@ -43,25 +43,10 @@ protected:
     // Hides segment 9 through the hide strategy the host reaches through the base.
     void HideSegment9() { ASSERT_TRUE(HideStrategy().Do(hidden_)); }
 
-    KavloCore::IViewDoUndoStrategy& HideStrategy();
     HC_KEY HighlightSegment(const std::string& home);
 
     const RenderId hidden_ = RenderId{1, 5, 9};
 };
-
-// Reaches the base's protected hide strategy, as the host does through the base member.
-class StrategyAccess : public View3DAdapterHoops {
-public:
-    static KavloCore::IViewDoUndoStrategy* Hide(View3DAdapterHoops& adapter)
-    {
-        return adapter.*(&StrategyAccess::hideStrategy);
-    }
-};
-
-KavloCore::IViewDoUndoStrategy& HighlightSelectionTest::HideStrategy()
-{
-    return *StrategyAccess::Hide(Adapter());
-}
 
 HC_KEY HighlightSelectionTest::HighlightSegment(const std::string& home)
 {
@@ -213,7 +198,7 @@ TEST_F(BuiltSceneTest, PickHighlightAndHideOnABuiltScene)
     EXPECT_TRUE(Adapter().IsHighlighted(picked));
     EXPECT_EQ(OwnerOf(item), highlight);
 
-    KavloCore::IViewDoUndoStrategy& hide = *StrategyAccess::Hide(Adapter());
+    KavloCore::IViewDoUndoStrategy& hide = HideStrategy();
     ASSERT_TRUE(hide.Do(RenderId{1, 5}));
     EXPECT_FALSE(Adapter().IsHighlighted(picked));
     EXPECT_EQ(OwnerOf(item), home);

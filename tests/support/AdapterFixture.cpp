@@ -10,6 +10,23 @@
 namespace KavloHoops {
 namespace Testing {
 
+namespace {
+
+// Forms the member pointer that reaches the base's protected hide strategy.
+struct HideStrategyAccess : View3DAdapterHoops {
+    static KavloCore::IViewDoUndoStrategy* Of(View3DAdapterHoops& adapter)
+    {
+        return adapter.*(&HideStrategyAccess::hideStrategy);
+    }
+};
+
+} // namespace
+
+KavloCore::IViewDoUndoStrategy& AdapterFixture::HideStrategy()
+{
+    return *HideStrategyAccess::Of(*adapter_);
+}
+
 void AdapterFixture::ResetToPicture()
 {
     ASSERT_EQ(GraphicsDb_Reset(), 1);

@@ -3,6 +3,7 @@
 #include "bridge/SegmentManager.h"
 #include "bridge/View3DAdapterHoops.h"
 #include "hoops/hc.h"
+#include "kavlocore/IViewDoUndoStrategy.h"
 #include "kavlocore/RenderId.h"
 #include "kavlocore/ScopedAllowThrow.h"
 #include "kavlocore/testing/DebugCapture.h"
@@ -49,6 +50,8 @@ protected:
 
     View3DAdapterHoops& Adapter() { return *adapter_; }
     SegmentManager& Segments() { return *adapter_->GetSegmentManager(); }
+    // The adapter's hide strategy, which the host reaches through the base's protected member.
+    KavloCore::IViewDoUndoStrategy& HideStrategy();
     KavloCore::Testing::RecordingView3D& View() { return view_; }
     // Everything written to dbg during the test.
     std::string DebugText() const { return debug_.Text(); }
