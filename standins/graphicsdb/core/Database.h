@@ -2,6 +2,7 @@
 
 #include "hoops/hc.h"
 #include "core/AliasTable.h"
+#include "core/ChangeListener.h"
 #include "core/ContentsSearch.h"
 #include "core/EffectiveAttributes.h"
 #include "core/ErrorChannel.h"
@@ -170,7 +171,13 @@ private:
     Geometry *openItem() const;
     Object &userDataTarget() const;
     // Change tracking
-    void touch(Segment &segment);
+    // Marks a segment changed and tells the listeners; inline, as it runs for every normal of a mesh.
+    void touch(Segment &segment)
+    {
+        segment.setChangeStamp(++changeCounter_);
+        for (ChangeListener *listener : listeners_)
+            listener->segmentChanged(segment);
+    }
     void geometryChanged(Object &item);
     // Optimization
     void collapseMatrices(Segment &segment);

@@ -146,13 +146,6 @@ bool Database::anyFrameWithin(const Object &object) const
     return false;
 }
 
-void Database::touch(Segment &segment)
-{
-    segment.setChangeStamp(++changeCounter_);
-    for (ChangeListener *listener : listeners_)
-        listener->segmentChanged(segment);
-}
-
 void Database::geometryChanged(Object &item)
 {
     for (ChangeListener *listener : listeners_)

@@ -168,7 +168,9 @@ void SubtreeBoxes::markDirty(Segment &start)
 
 void SubtreeBoxes::segmentChanged(Segment &segment)
 {
-    markDirty(segment);
+    if (segment.cache()) {   // nothing to propagate from a segment without a box, the case while building
+        markDirty(segment);
+    }
 }
 
 void SubtreeBoxes::geometryChanged(Object &item)
