@@ -206,31 +206,19 @@ bool SceneBuilderHoops::EntityBegin(const unsigned long long& id, const KavloCor
     if (adapter == nullptr) {
         return false;
     }
-    int opened = 0;
     const unsigned long long colorNode = signExtended(color.ToPositiveInt());
-    bool ok = adapter->OpenNode(colorNode);
-    if (ok) {
-        opened = 1;
-    } else {
+    if (!adapter->OpenNode(colorNode)) {
         KavloCore::WideString hex;
         color.ToHexString(hex);
-        ok = adapter->CreateNode(colorNode, kColorNodePrefix + hex);
-        if (ok) {
-            // Only a new colour node gets the colour; an existing one has it already.
-            SetColor(color, false);
-            opened = 1;
+        if (!adapter->CreateNode(colorNode, kColorNodePrefix + hex)) {
+            return false;
         }
+        // Only a new colour node gets the colour; an existing one has it already.
+        SetColor(color, false);
     }
-    if (ok) {
-        ok = openOrCreateLeaf(id, name);
-        if (ok) {
-            ++opened;
-        }
-    }
-    if (!ok) {
-        for (int i = 0; i < opened; ++i) {
-            adapter->CloseNode();
-        }
+    if (!openOrCreateLeaf(id, name)) {
+        // Closes the colour node opened above.
+        adapter->CloseNode();
         return false;
     }
     return true;
