@@ -275,9 +275,11 @@ std::string HostCallSession::playSegmentManager()
         return "IncludeSegment " + std::to_string(key);
     }
     case 11: {
-        const RenderId path = renderId();
-        segments.DeleteSegment(path);
-        return "DeleteSegment " + path.ToString();
+        // (DeleteSegment is left out: deleting a node's segment behind the host tree is the caller's
+        // doing; the adapter's DeleteNode is the host's way.)
+        RenderId path;
+        segments.GetCurrentRenderId(path);
+        return "GetCurrentRenderId " + path.ToString();
     }
     case 12:
         segments.OpenLibrary();

@@ -105,10 +105,17 @@ void InvariantChecker::checkStacks(const std::string& last) const
             Fail(last, "frame " + std::to_string(i) + " cannot be inspected");
         }
         HC_KEY named = -1;
+        const HC_KEY key = keys[static_cast<size_t>(i)];
         if (frame.kind == GRAPHICSDB_FRAME_SEGMENT) {
-            named = segmentIn(context, keys[static_cast<size_t>(i)]);
+            named = segmentIn(context, key);
+            // A segment opened by a pathname ("..", "?Picture/1") is recorded by its public key, which
+            // is local to its own owner rather than to the frame below.
+            GraphicsDb_Object object{};
+            if (named != frame.key && GraphicsDb_Inspect_Object(frame.key, &object) == 1 && object.owner != -1) {
+                named = segmentIn(object.owner, key);
+            }
         } else {
-            named = GraphicsDb_Resolve(context, keys[static_cast<size_t>(i)]);
+            named = GraphicsDb_Resolve(context, key);
         }
         if (named != frame.key) {
             Fail(last, "key " + std::to_string(keys[static_cast<size_t>(i)]) + " at depth " + std::to_string(i) +
