@@ -631,7 +631,7 @@ void BM_HideShow(benchmark::State& state, WorkloadSize size)
     for (int leaf : scene.GetWorkload().BoxQueryLeaves()) {
         segments.push_back(scene.LeafPath(leaf));
     }
-    KavloCore::IViewDoUndoStrategy& hide = *scene.Adapter().HideStrategy();
+    KavloCore::IViewDoUndoStrategy& hide = *scene.Adapter().GetHideStrategy();
     OperationTimes hideTimes, showTimes;
     int wrong = 0;
     for (auto _ : state) {

@@ -30,7 +30,7 @@ void require(bool ok, const std::string& what)
 WorkloadScene::WorkloadScene(const Workload& workload) : workload_(workload)
 {
     prepareDatabase();
-    adapter_ = std::make_unique<BenchAdapter>();
+    adapter_ = std::make_unique<KavloHoops::View3DAdapterHoops>();
     view_ = std::make_unique<BenchView3D>(*adapter_);
     adapter_->SetView3D(view_.get());
     adapter_->GetSegmentManager()->SetPicture(kPicture);
@@ -57,7 +57,7 @@ void WorkloadScene::prepareDatabase()
 
 void WorkloadScene::Build()
 {
-    BenchAdapter& adapter = *adapter_;
+    KavloHoops::View3DAdapterHoops& adapter = *adapter_;
     adapter.StartConstruction(nullptr);
     for (int g = 0; g < workload_.Groups(); ++g) {
         require(adapter.CreateNode(GroupId(g), kGroupName), "group node");
@@ -71,7 +71,7 @@ void WorkloadScene::Build()
 
 void WorkloadScene::buildLeaf(int leaf)
 {
-    BenchAdapter& adapter = *adapter_;
+    KavloHoops::View3DAdapterHoops& adapter = *adapter_;
     require(adapter.CreateNode(LeafId(leaf), kLeafName), "leaf node");
     const auto& t = workload_.Translation(leaf);
     // Row vectors: the translation sits in the last row.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workload/BenchAdapter.h"
+#include "bridge/View3DAdapterHoops.h"
 #include "workload/BenchView3D.h"
 #include "workload/Workload.h"
 
@@ -33,7 +33,7 @@ public:
     bool Alive() const { return adapter_ != nullptr; }
 
     const Workload& GetWorkload() const { return workload_; }
-    BenchAdapter& Adapter() { return *adapter_; }
+    KavloHoops::View3DAdapterHoops& Adapter() { return *adapter_; }
 
     static unsigned long long GroupId(int group) { return 100 + static_cast<unsigned long long>(group); }
     static unsigned long long LeafId(int leaf) { return 1000000 + static_cast<unsigned long long>(leaf); }
@@ -52,7 +52,7 @@ private:
     void buildLeaf(int leaf);
 
     const Workload& workload_;
-    std::unique_ptr<BenchAdapter> adapter_;
+    std::unique_ptr<KavloHoops::View3DAdapterHoops> adapter_;
     std::unique_ptr<BenchView3D> view_;
 };
 

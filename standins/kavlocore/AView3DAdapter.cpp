@@ -324,4 +324,19 @@ SelectionHolder* AView3DAdapter::GetSelectionHolder()
     return selectionHolder_.get();
 }
 
+AFilterManager* AView3DAdapter::GetFilterManager() const
+{
+    return filterManager;
+}
+
+IViewDoUndoStrategy* AView3DAdapter::GetHighlightStrategy() const
+{
+    return highlightStrategy;
+}
+
+IViewDoUndoStrategy* AView3DAdapter::GetHideStrategy() const
+{
+    return hideStrategy;
+}
+
 } // namespace KavloCore

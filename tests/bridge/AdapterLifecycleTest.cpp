@@ -1,5 +1,7 @@
 #include "support/AdapterFixture.h"
 
+#include "appearance/HideStrategyHoopsBridge.h"
+#include "appearance/HighlightStrategyHoopsBridge.h"
 #include "bridge/View3DAdapterHoops.h"
 #include "bridge/View3DAdapterHoops3DDriverFactory.h"
 #include "bridge/View3DAdapterHoopsDX11Factory.h"
@@ -7,6 +9,8 @@
 #include "bridge/View3DAdapterHoopsFactory.h"
 #include "bridge/View3DAdapterHoopsOpenGL2Factory.h"
 #include "bridge/View3DAdapterHoopsOpenGLFactory.h"
+#include "filters/FilterManagerHoops.h"
+#include "geometry/GeometryItemFactoryHoops.h"
 #include "kavlocore/Node.h"
 #include "kavlocore/RGBAColor.h"
 #include "kavlocore/RenderingOptions.h"
@@ -100,6 +104,14 @@ TEST_F(AdapterLifecycleTest, DirectConstructionHasNoNameAndDriverZero)
     EXPECT_EQ(Adapter().GetRootNode()->Id(), 1u);
     EXPECT_FALSE(std::is_copy_constructible<View3DAdapterHoops>::value);
     EXPECT_FALSE(std::is_copy_assignable<View3DAdapterHoops>::value);
+}
+
+TEST_F(AdapterLifecycleTest, OwnedMembersAreTheBackEndsOwn)
+{
+    EXPECT_NE(dynamic_cast<GeometryItemFactoryHoops*>(Adapter().GetGeometryItemFactory()), nullptr);
+    EXPECT_NE(dynamic_cast<HighlightStrategyHoopsBridge*>(Adapter().GetHighlightStrategy()), nullptr);
+    EXPECT_NE(dynamic_cast<HideStrategyHoopsBridge*>(Adapter().GetHideStrategy()), nullptr);
+    EXPECT_NE(dynamic_cast<FilterManagerHoops*>(Adapter().GetFilterManager()), nullptr);
 }
 
 TEST_F(AdapterLifecycleTest, HighlightColourIsSetAtConstruction)

@@ -13,10 +13,10 @@
 namespace KavloHoops {
 namespace Testing {
 
-// An adapter that hands out its filter manager, the way the host reaches it through the base.
+// An adapter that hands out its filter manager by reference, the way the host reaches it.
 class FilterProbeAdapter : public View3DAdapterHoops {
 public:
-    KavloCore::AFilterManager& Filters() { return *filterManager; }
+    KavloCore::AFilterManager& Filters() { return *GetFilterManager(); }
 };
 
 // A fresh graphics database with the picture of AdapterFixture, and one adapter whose filter manager built

@@ -31,15 +31,6 @@ const char* const kNotAvailable = "not available";
 
 enum class Shape { Triangle, Marker, Line };
 
-// The adapter's filter manager, which the embedding application drives; reached through the member
-// pointer the derived class may form.
-struct FilterManagerOf : View3DAdapterHoops {
-    static KavloCore::AFilterManager& Of(View3DAdapterHoops& adapter)
-    {
-        return *(adapter.*(&FilterManagerOf::filterManager));
-    }
-};
-
 struct BuiltEntity {
     const char* name;
     unsigned long long container;
@@ -87,7 +78,7 @@ TEST_F(SceneRoundTripTest, EveryEntityIsPickedAndReadBack)
 {
     // Filters start with everything hidden until the embedding application applies its display
     // options; this scene shows every kind it builds.
-    KavloCore::AFilterManager& filters = FilterManagerOf::Of(Adapter());
+    KavloCore::AFilterManager& filters = *Adapter().GetFilterManager();
     for (int index = 0; index < FilterManagerHoops::FilterCount; ++index) {
         filters.SetFilterDisplayed(index, true);
     }

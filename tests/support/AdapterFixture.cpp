@@ -10,21 +10,9 @@
 namespace KavloHoops {
 namespace Testing {
 
-namespace {
-
-// Forms the member pointer that reaches the base's protected hide strategy.
-struct HideStrategyAccess : View3DAdapterHoops {
-    static KavloCore::IViewDoUndoStrategy* Of(View3DAdapterHoops& adapter)
-    {
-        return adapter.*(&HideStrategyAccess::hideStrategy);
-    }
-};
-
-} // namespace
-
 KavloCore::IViewDoUndoStrategy& AdapterFixture::HideStrategy()
 {
-    return *HideStrategyAccess::Of(*adapter_);
+    return *adapter_->GetHideStrategy();
 }
 
 void AdapterFixture::ResetToPicture()

@@ -14,23 +14,6 @@
 #include "scene/SceneBuilderHoopsFactory.h"
 
 namespace KavloView {
-namespace {
-
-// The host core reaches the strategies and the filter manager through the adapter's host base; the
-// viewer plays the host, so it reads the same members.
-struct HostBase : KavloHoops::View3DAdapterHoops {
-    static KavloCore::AFilterManager* Filters(KavloHoops::View3DAdapterHoops& adapter)
-    {
-        return adapter.*(&HostBase::filterManager);
-    }
-    static KavloCore::IViewDoUndoStrategy* Hide(KavloHoops::View3DAdapterHoops& adapter)
-    {
-        return adapter.*(&HostBase::hideStrategy);
-    }
-};
-
-} // namespace
-
 const KavloCore::RGBAColor ViewerHost::kEdgeColor(30, 30, 40, 255);
 const KavloCore::RGBAColor ViewerHost::kVertexColor(200, 30, 30, 255);
 const KavloCore::RGBAColor ViewerHost::kCloudColor(30, 60, 200, 255);
@@ -50,7 +33,7 @@ ViewerHost::ViewerHost(int width, int height) : width_(width), height_(height)
         throw ViewerError("the picture's window of " + std::to_string(width) + " x " + std::to_string(height) +
                           " pixels was refused");
     }
-    view_ = std::make_unique<ViewerView>(*adapter_, HostBase::Filters(*adapter_));
+    view_ = std::make_unique<ViewerView>(*adapter_, adapter_->GetFilterManager());
     adapter_->SetView3D(view_.get());
     KavloHoops::SceneBuilderHoopsFactory builders;
     builder_.reset(builders.MakeSceneBuilder());
@@ -84,11 +67,11 @@ void ViewerHost::ApplyDisplayOptions(const FilterSwitches& filter, bool tessella
     // manager. The filters are applied once more directly, since until now they hide everything and the
     // adapter reports no change when the options happen to equal its own.
     adapter_->GetDisplayOptions()->NotifyListeners(&hostOptions_);
-    if (KavloCore::AFilterManager* filters = HostBase::Filters(*adapter_)) {
+    if (KavloCore::AFilterManager* filters = adapter_->GetFilterManager()) {
         filters->ApplyRenderingOptions(*adapter_->GetDisplayOptions());
     }
     // The kinds that the display options do not govern are shown, as a host shows them.
-    if (KavloCore::AFilterManager* filters = HostBase::Filters(*adapter_)) {
+    if (KavloCore::AFilterManager* filters = adapter_->GetFilterManager()) {
         for (int index = 5; index < 10; ++index) {
             filters->SetFilterDisplayed(index, true);
         }
@@ -112,7 +95,7 @@ CameraSetting ViewerHost::FitCamera(ViewDirection view)
 
 KavloCore::IViewDoUndoStrategy& ViewerHost::HideStrategy()
 {
-    KavloCore::IViewDoUndoStrategy* hide = HostBase::Hide(*adapter_);
+    KavloCore::IViewDoUndoStrategy* hide = adapter_->GetHideStrategy();
     if (hide == nullptr) {
         throw ViewerError("the adapter has no hide strategy");
     }

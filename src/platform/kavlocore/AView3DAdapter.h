@@ -98,6 +98,12 @@ public:
     // Never null.
     SelectionHolder* GetSelectionHolder();
 
+    // What the back-end fills, as the host core reaches it to drive filters and hiding on the user's
+    // behalf; the embedding application uses the same access. Null until the back-end has made them.
+    AFilterManager* GetFilterManager() const;
+    IViewDoUndoStrategy* GetHighlightStrategy() const;
+    IViewDoUndoStrategy* GetHideStrategy() const;
+
     // Replaces the Convert rule.
     using EntityConverter = std::function<void(const RenderId&, EntityId&)>;
 
