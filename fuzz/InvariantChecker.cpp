@@ -146,6 +146,7 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
         KavloCore::Node* parent;
         KavloCore::GeoNode* child;
         HC_KEY parentSegment;
+        bool belowRehomed;  // an ancestor lost its segment with its first parent
     };
     std::set<Edge> seen;
     std::set<const void*> visited;
@@ -153,12 +154,13 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
     std::set<const void*> liveNodes;
     std::vector<Visit> work;
     if (root != nullptr) {
-        work.push_back({nullptr, root, GraphicsDb_Lookup(picturePath_.c_str())});
+        work.push_back({nullptr, root, GraphicsDb_Lookup(picturePath_.c_str()), false});
     }
     while (!work.empty()) {
         const Visit visit = work.back();
         work.pop_back();
         HC_KEY segment = -1;
+        bool rehomed = visit.belowRehomed;
         if (visit.child->IsGroupNode()) {
             const unsigned long long id = visit.parent == nullptr ? kRootId : visit.child->Id();
             if (visit.parentSegment != -1 && isKeyRange(id)) {
@@ -171,7 +173,7 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
             const auto known = firstParents_.find(visit.child);
             // Deleting a shared node through its first parent deletes its segment, and the includes of
             // the other parents with it, while the host keeps the node under them (a known gap).
-            const bool rehomed = known != firstParents_.end() && known->second != firstParent;
+            rehomed = visit.belowRehomed || (known != firstParents_.end() && known->second != firstParent);
             liveNodes.insert(visit.child);
             firstParents_[visit.child] = firstParent;
             if (segment != -1) {
@@ -195,7 +197,7 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
         checkItems(visit.child, last, liveItems);
         if (auto* group = dynamic_cast<KavloCore::Node*>(visit.child)) {
             for (const auto& entry : group->Children()) {
-                work.push_back({group, entry.second, segment});
+                work.push_back({group, entry.second, segment, rehomed && segment == -1});
             }
         }
     }

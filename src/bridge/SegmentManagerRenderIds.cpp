@@ -81,8 +81,10 @@ void SegmentManager::DeleteSegment(const RenderId& path)
         return;
     }
     const long long last = LastKey(path);
+    // Only a segment (or the include that stands for one) goes: a leaf node has no segment, and the
+    // key of its id in the owner may belong to a geometry item the host still holds.
     if (length == 1) {
-        if (IsValidKey(last)) {
+        if (IsSegmentKey(last)) {
             HC_Delete_By_Key(last);
         }
         return;
@@ -93,7 +95,7 @@ void SegmentManager::DeleteSegment(const RenderId& path)
     if (!OpenSegment(OwnerPath(path))) {
         return;
     }
-    if (IsValidKey(last)) {
+    if (IsSegmentKey(last)) {
         HC_Delete_By_Key(last);
     }
     opened.Close();

@@ -295,6 +295,26 @@ TEST_F(BadInputTest, GeometryOpensOnlyForGeometryAndNothingOpensInsideIt)
     ExpectDepths({0, 0, 0});
 }
 
+// A leaf has no segment: deleting it must not delete the geometry that answers to its id in the
+// parent's segment (here the root's polyline 12).
+TEST_F(BadInputTest, DeletingALeafLeavesTheItemWithItsIdAlone)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    float points[6] = {0, 0, 0, 1, 1, 0};
+    Adapter().AddGeometryItem(Adapter().GetGeometryItemFactory()->CreatePolyline(12, points, 6));
+    ASSERT_TRUE(Adapter().CreateGeoNode(12, u"leaf"));
+    Adapter().CloseNode();
+    Adapter().CloseNode();
+    Adapter().EndConstruction();
+    const HC_KEY line = ResolveIn(NodeSegment("1"), 12);
+    ASSERT_NE(line, -1);
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 12}));
+    EXPECT_EQ(Adapter().GetNode(RenderId{1, 12}), nullptr);
+    EXPECT_EQ(ResolveIn(NodeSegment("1"), 12), line);
+    ExpectNothingOpenBeyondPicture();
+}
+
 TEST_F(BadInputTest, OptimizingALeafLeavesItsParentsSegmentAlone)
 {
     Adapter().StartConstruction(nullptr);
