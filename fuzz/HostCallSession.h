@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FuzzAdapter.h"
 #include "FuzzInput.h"
 #include "InvariantChecker.h"
 
-#include "bridge/View3DAdapterHoops.h"
 #include "kavlocore/RenderId.h"
 #include "kavlocore/SceneBuilder.h"
 #include "kavlocore/testing/RecordingView3D.h"
@@ -13,20 +13,10 @@
 #include <vector>
 
 namespace KavloCore {
-class AFilterManager;
 class AGeometryItem;
-class IViewDoUndoStrategy;
 } // namespace KavloCore
 
 namespace KavloFuzz {
-
-// The adapter with the members a host reaches through its base (filters, hide strategy) in reach.
-class FuzzAdapter : public KavloHoops::View3DAdapterHoops {
-public:
-    KavloCore::AFilterManager* Filters() { return filterManager; }
-    KavloCore::IViewDoUndoStrategy* HideStrategy() { return hideStrategy; }
-    KavloCore::IViewDoUndoStrategy* HighlightStrategy() { return highlightStrategy; }
-};
 
 // One fuzz input played as a host: a fresh graphics database with a picture, an adapter with a view
 // that opens the root at every build, a scene builder on it, and then one call per opcode read from
