@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace graphicsdb {
 namespace {
@@ -31,17 +32,91 @@ MarkerStamp::MarkerStamp(const std::string &symbol, double markerSize) : shape_(
     }
     const double wanted = std::isfinite(markerSize) ? markerSize * kPixelsPerUnit : 1.0;
     pixels_ = static_cast<int>(std::lround(std::clamp(wanted, 1.0, Rasterizer::kMaxLinePixels + 1.0)));
+    recordStrokePixels();
 }
 
-void MarkerStamp::stroke(Rasterizer &raster, const ScreenVertex &at, double dx0, double dy0, double dx1, double dy1,
-                         const Paint &paint) const
+int MarkerStamp::strokes(Stroke out[4]) const
+{
+    const int r = (pixels_ - 1) / 2;
+    int n = 0;
+    switch (shape_) {
+    case Shape::Box:
+        out[n++] = {-r, -r, r, -r};
+        out[n++] = {r, -r, r, r};
+        out[n++] = {r, r, -r, r};
+        out[n++] = {-r, r, -r, -r};
+        break;
+    case Shape::Diamond:
+        out[n++] = {0, -r, r, 0};
+        out[n++] = {r, 0, 0, r};
+        out[n++] = {0, r, -r, 0};
+        out[n++] = {-r, 0, 0, -r};
+        break;
+    case Shape::Asterisk:
+    case Shape::Plus:
+    case Shape::Cross:
+        if (pixels_ <= 2) {
+            break;
+        }
+        if (shape_ != Shape::Cross) {
+            out[n++] = {-r, 0, r, 0};
+            out[n++] = {0, -r, 0, r};
+        }
+        if (shape_ != Shape::Plus) {
+            out[n++] = {-r, -r, r, r};
+            out[n++] = {-r, r, r, -r};
+        }
+        break;
+    default:
+        break;
+    }
+    return n;
+}
+
+void MarkerStamp::recordStrokePixels()
+{
+    Stroke list[4];
+    const int count = strokes(list);
+    offsetCount_ = 0;
+    for (int k = 0; k < count; ++k) {
+        const Stroke &s = list[k];
+        const int ddx = s.dx1 - s.dx0;
+        const int ddy = s.dy1 - s.dy0;
+        const int steps = std::max(std::abs(ddx), std::abs(ddy));
+        for (int i = 0; i <= steps; ++i) {
+            const int dx = steps == 0 ? s.dx0 : s.dx0 + ddx * i / steps;
+            const int dy = steps == 0 ? s.dy0 : s.dy0 + ddy * i / steps;
+            offsets_[offsetCount_++] = Offset{dx, dy};
+        }
+    }
+}
+
+bool MarkerStamp::plotRecorded(Rasterizer &raster, double x, double y, const ScreenVertex &at, const Paint &paint) const
+{
+    // Only where every pixel lies inside: a stroke cut by the window edge is drawn as a line.
+    RenderTarget &target = raster.target();
+    const double r = static_cast<double>((pixels_ - 1) / 2);
+    if (!(x - r >= 0.0 && y - r >= 0.0 && x + r <= target.width() - 1 && y + r <= target.height() - 1) ||
+        !std::isfinite(at.z)) {
+        return false;
+    }
+    const int cx = static_cast<int>(x);
+    const int cy = static_cast<int>(y);
+    const float depth = static_cast<float>(at.z);
+    for (std::size_t i = 0; i < offsetCount_; ++i) {
+        target.plot(cx + offsets_[i].dx, cy + offsets_[i].dy, depth, at.color, paint);
+    }
+    return true;
+}
+
+void MarkerStamp::stroke(Rasterizer &raster, const ScreenVertex &at, const Stroke &s, const Paint &paint) const
 {
     ScreenVertex a = at;
     ScreenVertex b = at;
-    a.x += dx0;
-    a.y += dy0;
-    b.x += dx1;
-    b.y += dy1;
+    a.x += s.dx0;
+    a.y += s.dy0;
+    b.x += s.dx1;
+    b.y += s.dy1;
     double distance = 0.0;
     raster.line(a, b, 1, LineDash(LinePattern::Solid), distance, paint);
 }
@@ -54,48 +129,38 @@ void MarkerStamp::draw(Rasterizer &raster, const ScreenVertex &at, const Paint &
     ScreenVertex centre = at;
     centre.x = x;
     centre.y = y;
-    const double r = static_cast<double>((pixels_ - 1) / 2);
     switch (shape_) {
     case Shape::Dot:
         raster.square(x, y, at.z, std::max(2, pixels_ / 2), at.color, paint);
-        break;
+        return;
     case Shape::FilledBox:
         raster.square(x, y, at.z, pixels_, at.color, paint);
-        break;
+        return;
     case Shape::Disc:
         raster.disc(x, y, at.z, pixels_, true, at.color, paint);
-        break;
+        return;
     case Shape::Circle:
         raster.disc(x, y, at.z, pixels_, false, at.color, paint);
-        break;
-    case Shape::Box:
-        stroke(raster, centre, -r, -r, r, -r, paint);
-        stroke(raster, centre, r, -r, r, r, paint);
-        stroke(raster, centre, r, r, -r, r, paint);
-        stroke(raster, centre, -r, r, -r, -r, paint);
-        break;
-    case Shape::Diamond:
-        stroke(raster, centre, 0, -r, r, 0, paint);
-        stroke(raster, centre, r, 0, 0, r, paint);
-        stroke(raster, centre, 0, r, -r, 0, paint);
-        stroke(raster, centre, -r, 0, 0, -r, paint);
-        break;
+        return;
     case Shape::Asterisk:
     case Shape::Plus:
     case Shape::Cross:
         if (pixels_ <= 2) {
             raster.square(x, y, at.z, pixels_, at.color, paint);
-            break;
-        }
-        if (shape_ != Shape::Cross) {
-            stroke(raster, centre, -r, 0, r, 0, paint);
-            stroke(raster, centre, 0, -r, 0, r, paint);
-        }
-        if (shape_ != Shape::Plus) {
-            stroke(raster, centre, -r, -r, r, r, paint);
-            stroke(raster, centre, -r, r, r, -r, paint);
+            return;
         }
         break;
+    case Shape::Box:
+    case Shape::Diamond:
+        break;
+    }
+    if (plotRecorded(raster, x, y, centre, paint)) {
+        return;
+    }
+    Stroke list[4];
+    const int count = strokes(list);
+    for (int k = 0; k < count; ++k) {
+        stroke(raster, centre, list[k], paint);
     }
 }
 

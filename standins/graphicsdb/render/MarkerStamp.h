@@ -4,6 +4,7 @@
 
 #include "graphicsdb/render/Rasterizer.h"
 
+#include <array>
 #include <string>
 
 namespace graphicsdb {
@@ -20,12 +21,28 @@ public:
 
 private:
     enum class Shape { Dot, Asterisk, Plus, Cross, Circle, Disc, Box, FilledBox, Diamond };
+    // One end of a stroke to the other, in whole pixels from the marker's pixel.
+    struct Stroke {
+        int dx0, dy0, dx1, dy1;
+    };
+    struct Offset {
+        int dx, dy;
+    };
+    // Four strokes of at most kMaxLinePixels + 1 pixels each.
+    static constexpr std::size_t kMaxOffsets = 4 * (Rasterizer::kMaxLinePixels + 1);
 
-    void stroke(Rasterizer &raster, const ScreenVertex &at, double dx0, double dy0, double dx1, double dy1,
-                const Paint &paint) const;
+    // The strokes of a stroked symbol (none for the others).
+    int strokes(Stroke out[4]) const;
+    void stroke(Rasterizer &raster, const ScreenVertex &at, const Stroke &s, const Paint &paint) const;
+    // Every pixel the strokes plot, in their order, as a line of one pixel plots them: its steps fall on
+    // whole pixels since every stroke runs straight or diagonal between whole pixels.
+    void recordStrokePixels();
+    bool plotRecorded(Rasterizer &raster, double x, double y, const ScreenVertex &at, const Paint &paint) const;
 
     Shape shape_;
     int pixels_;
+    std::array<Offset, kMaxOffsets> offsets_{};
+    std::size_t offsetCount_ = 0;
 };
 
 } // namespace graphicsdb

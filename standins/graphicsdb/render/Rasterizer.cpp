@@ -50,6 +50,43 @@ bool stampMayReach(const RenderTarget &target, double x, double y)
     return x > -limit && y > -limit && x < target.width() + limit && y < target.height() + limit;
 }
 
+// A stamp of side pixels centred on the pixel nearest (x, y). Kept here rather than in square() so
+// that the line loop gets it inlined: the exported member cannot be.
+inline void stamp(RenderTarget &target, double x, double y, double z, int size, const Rgb &color, const Paint &paint)
+{
+    if (!stampMayReach(target, x, y)) {
+        return;
+    }
+    const int cx = nearestPixel(x);
+    const int cy = nearestPixel(y);
+    const int side = std::clamp(size, 1, Rasterizer::kMaxLinePixels + 1);
+    const int low = -(side - 1) / 2;
+    const float depth = static_cast<float>(z);
+    if (side == 1) {
+        target.plotClipped(cx, cy, depth, color, paint);
+        return;
+    }
+    for (int dy = low; dy < low + side; ++dy) {
+        for (int dx = low; dx < low + side; ++dx) {
+            target.plotClipped(cx + dx, cy + dy, depth, color, paint);
+        }
+    }
+}
+
+// The length of a line. A solid line never reads it beyond the finiteness check, so the plain root
+// does, falling back to the overflow-safe form where the squares overflow; a patterned line places its
+// dashes by it and keeps the exact form.
+inline double lineLength(double dx, double dy, bool solid)
+{
+    if (solid) {
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (std::isfinite(length)) {
+            return length;
+        }
+    }
+    return std::hypot(dx, dy);
+}
+
 } // namespace
 
 void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0, const Paint &paint)
@@ -157,7 +194,8 @@ bool Rasterizer::clipLine(double &x0, double &y0, double &x1, double &y1, double
 {
     // The pixel centres of the target, widened by the margin on every side.
     const WindowRect reach{-margin, target_.width() - 1 + margin, -margin, target_.height() - 1 + margin};
-    if (!ClipSegmentToRect(reach, x0, y0, x1, y1, t0, t1)) {
+    // Most lines lie wholly within reach, and clipping would keep them whole (t0 = 0, t1 = 1).
+    if (!(reach.contains(x0, y0) && reach.contains(x1, y1)) && !ClipSegmentToRect(reach, x0, y0, x1, y1, t0, t1)) {
         return false;
     }
     const double dx = x1 - x0;
@@ -174,7 +212,8 @@ bool Rasterizer::clipLine(double &x0, double &y0, double &x1, double &y1, double
 void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, const LineDash &dash, double &distance,
                       const Paint &paint)
 {
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    const bool solid = dash.solid();
+    const double length = lineLength(b.x - a.x, b.y - a.y, solid);
     if (!std::isfinite(length) || !std::isfinite(a.z) || !std::isfinite(b.z)) {
         return;
     }
@@ -196,29 +235,18 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
     for (int i = 0; i <= n; ++i) {
         const double s = n == 0 ? 0.0 : static_cast<double>(i) / n;
         const double t = t0 + (t1 - t0) * s;
-        if (!dash.on(start + t * length)) {
+        if (!solid && !dash.on(start + t * length)) {
             continue;
         }
         const double z = a.z + (b.z - a.z) * t;
-        square(x0 + (x1 - x0) * s, y0 + (y1 - y0) * s, z, size, flatColor ? a.color : lerp(a.color, b.color, t), paint);
+        stamp(target_, x0 + (x1 - x0) * s, y0 + (y1 - y0) * s, z, size, flatColor ? a.color : lerp(a.color, b.color, t),
+              paint);
     }
 }
 
 void Rasterizer::square(double x, double y, double z, int size, const Rgb &color, const Paint &paint)
 {
-    if (!stampMayReach(target_, x, y)) {
-        return;
-    }
-    const int cx = nearestPixel(x);
-    const int cy = nearestPixel(y);
-    const int side = std::clamp(size, 1, kMaxLinePixels + 1);
-    const int low = -(side - 1) / 2;
-    const float depth = static_cast<float>(z);
-    for (int dy = low; dy < low + side; ++dy) {
-        for (int dx = low; dx < low + side; ++dx) {
-            target_.plotClipped(cx + dx, cy + dy, depth, color, paint);
-        }
-    }
+    stamp(target_, x, y, z, size, color, paint);
 }
 
 void Rasterizer::disc(double x, double y, double z, int size, bool filled, const Rgb &color, const Paint &paint)
