@@ -10,18 +10,39 @@ namespace graphicsdb {
 namespace {
 
 // The pixel range [first, last] of positions between low and high, clipped to 0 .. size - 1; empty
-// (first > last) when nothing lies inside. Safe for values far outside the int range.
+// (first > last) when nothing lies inside. Safe for values far outside the int range: only values
+// already within the target are rounded, by integer conversion (exact there, and cheaper than the
+// library's rounding on targets without a rounding instruction).
 inline void pixelRange(double low, double high, int size, int &first, int &last)
 {
-    const double lo = std::max(0.0, std::ceil(low));
-    const double hi = std::min(static_cast<double>(size - 1), std::floor(high));
+    const double top = static_cast<double>(size - 1);
+    // A bound that is not a number leaves that side at the target's edge.
+    int lo = 0;
+    if (low > 0.0) {
+        if (!(low <= top)) {
+            first = 1;
+            last = 0;
+            return;
+        }
+        const int t = static_cast<int>(low);
+        lo = t < low ? t + 1 : t;
+    }
+    int hi = size - 1;
+    if (high < top) {
+        if (!(high >= 0.0)) {
+            first = 1;
+            last = 0;
+            return;
+        }
+        hi = static_cast<int>(high);
+    }
     if (!(lo <= hi)) {
         first = 1;
         last = 0;
         return;
     }
-    first = static_cast<int>(lo);
-    last = static_cast<int>(hi);
+    first = lo;
+    last = hi;
 }
 
 Rgb mix(const Rgb &a, const Rgb &b, const Rgb &c, double la, double lb, double lc)
@@ -36,10 +57,13 @@ Rgb lerp(const Rgb &a, const Rgb &b, double t)
                static_cast<float>(a.b + (b.b - a.b) * t)};
 }
 
-int nearestPixel(double v)
+inline int nearestPixel(double v)
 {
-    // Callers pass values already within the target (plus a small margin).
-    return static_cast<int>(std::floor(v + 0.5));
+    // Callers pass values already within the target (plus a small margin), so the conversion cannot
+    // overflow; it truncates, and stepping down where it rounded up gives floor(v + 0.5).
+    const double shifted = v + 0.5;
+    const int t = static_cast<int>(shifted);
+    return t > shifted ? t - 1 : t;
 }
 
 // Whether a stamp centred at (x, y) may cover a pixel of the target; a centre further out also keeps
