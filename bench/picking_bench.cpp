@@ -62,8 +62,12 @@ struct Sphere {
     {
         constexpr double kRadius = 0.4;
         constexpr double kPi = 3.14159265358979323846;
+        // One push_back per value: inserting an initializer list here trips a false stringop-overflow
+        // warning of GCC 12 in Release builds.
         auto add = [this](double x, double y, double z) {
-            points.insert(points.end(), {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+            points.push_back(static_cast<float>(x));
+            points.push_back(static_cast<float>(y));
+            points.push_back(static_cast<float>(z));
         };
         add(0, 0, kRadius);
         for (int k = 1; k <= 5; ++k) {
@@ -76,7 +80,11 @@ struct Sphere {
         }
         add(0, 0, -kRadius);
         auto ring = [](int k, int j) { return 1 + (k - 1) * 10 + (j % 10); };
-        auto tri = [this](int a, int b, int c) { faces.insert(faces.end(), {3, a, b, c}); };
+        auto tri = [this](int a, int b, int c) {
+            for (int value : {3, a, b, c}) {
+                faces.push_back(value);
+            }
+        };
         for (int j = 0; j < 10; ++j) {
             tri(0, ring(1, j), ring(1, j + 1));
         }
