@@ -141,6 +141,10 @@ public:
 private:
     // Frames and context
     bool requireSegmentFrame();
+    // The current segment for a setting, or null with the error reported: the wrong frame is open, the
+    // setting's argument is missing, or its size is negative or not finite.
+    Segment *settingTarget(const void *argument);
+    Segment *settingTarget(double nonNegative);
     bool anyFrameWithin(const Object &object) const;
     // Path resolution; create=true creates what is missing.
     Segment *resolvePath(const char *pathname, bool create, bool report);

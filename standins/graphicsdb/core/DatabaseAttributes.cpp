@@ -38,15 +38,36 @@ static void editSegment(Segment &segment, Edit &&edit)
     segment.clearAttributesIfEmpty();
 }
 
-void Database::setColor(const char *spec)
+Segment *Database::settingTarget(const void *argument)
 {
     if (!requireSegmentFrame())
-        return;
+        return nullptr;
     Segment &segment = current();
-    if (!spec) {
+    if (!argument) {
         errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
+        return nullptr;
     }
+    return &segment;
+}
+
+Segment *Database::settingTarget(double nonNegative)
+{
+    if (!requireSegmentFrame())
+        return nullptr;
+    Segment &segment = current();
+    if (!std::isfinite(nonNegative) || nonNegative < 0) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNegative + std::to_string(nonNegative));
+        return nullptr;
+    }
+    return &segment;
+}
+
+void Database::setColor(const char *spec)
+{
+    Segment *const target = settingTarget(spec);
+    if (!target)
+        return;
+    Segment &segment = *target;
     editSegment(segment, [&](AttributeSet &a) { ColorOptions::apply(spec, a, errors_); });
     touch(segment);
 }
@@ -81,65 +102,50 @@ void Database::setColorByValue(const char *types, const char *colorSpace, double
 
 void Database::setVisibility(const char *spec)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(spec);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!spec) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     editSegment(segment, [&](AttributeSet &a) { VisibilityOptions::apply(spec, a, errors_); });
     touch(segment);
 }
 
 void Database::setRenderingOptions(const char *options)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(options);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!options) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     editSegment(segment, [&](AttributeSet &a) { LockOptions::apply(options, a, errors_); });
     touch(segment);
 }
 
 void Database::setUserOptions(const char *options)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(options);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!options) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     editSegment(segment, [&](AttributeSet &a) { UserOptions::apply(options, a.userOptions, errors_); });
     touch(segment);
 }
 
 void Database::setHeuristics(const char *options)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(options);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!options) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     editSegment(segment, [&](AttributeSet &a) { KeywordOptions::heuristics(options, a.culling, errors_); });
     touch(segment);
 }
 
 void Database::setLinePattern(const char *pattern)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(pattern);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!pattern) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     const auto parsed = KeywordOptions::linePattern(pattern, errors_);
     if (!parsed)
         return;
@@ -149,39 +155,30 @@ void Database::setLinePattern(const char *pattern)
 
 void Database::setLineWeight(double weight)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(weight);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!std::isfinite(weight) || weight < 0) {
-        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNegative + std::to_string(weight));
-        return;
-    }
+    Segment &segment = *target;
     segment.editAttributes().lineWeight = weight;
     touch(segment);
 }
 
 void Database::setMarkerSize(double size)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(size);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!std::isfinite(size) || size < 0) {
-        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNegative + std::to_string(size));
-        return;
-    }
+    Segment &segment = *target;
     segment.editAttributes().markerSize = size;
     touch(segment);
 }
 
 void Database::setMarkerSymbol(const char *symbol)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(symbol);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!symbol) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     const std::size_t length = std::strlen(symbol);
     if (length < 1 || length > kMaxSymbolLength) {
         errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadSymbol);
@@ -193,13 +190,10 @@ void Database::setMarkerSymbol(const char *symbol)
 
 void Database::setModellingMatrix(const float matrix[16])
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(matrix);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!matrix) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     Matrix m{};
     for (int i = 0; i < 16; ++i) {
         if (!std::isfinite(matrix[i])) {
@@ -214,26 +208,20 @@ void Database::setModellingMatrix(const float matrix[16])
 
 void Database::setTextFont(const char *options)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(options);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!options) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     editSegment(segment, [&](AttributeSet &a) { TextOptions::applyFont(options, a.font, errors_); });
     touch(segment);
 }
 
 void Database::setTextAlignment(const char *alignment)
 {
-    if (!requireSegmentFrame())
+    Segment *const target = settingTarget(alignment);
+    if (!target)
         return;
-    Segment &segment = current();
-    if (!alignment) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
+    Segment &segment = *target;
     if (blank(alignment))
         return;
     const auto parsed = TextOptions::alignment(alignment, errors_);
