@@ -145,6 +145,9 @@ private:
     // setting's argument is missing, or its size is negative or not finite.
     Segment *settingTarget(const void *argument);
     Segment *settingTarget(double nonNegative);
+    // Whether a polyline or polygon of count points can be inserted into the current segment; the reason
+    // is reported when not.
+    bool checkPointRun(int count, const float *points);
     bool anyFrameWithin(const Object &object) const;
     // Path resolution; create=true creates what is missing.
     Segment *resolvePath(const char *pathname, bool create, bool report);

@@ -107,41 +107,36 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
     return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faces, onlyTriangles).nativeKey();
 }
 
-HC_KEY Database::insertPolyline(int count, const float *points)
+bool Database::checkPointRun(int count, const float *points)
 {
     if (!requireSegmentFrame())
-        return -1;
+        return false;
     if (count < 1) {
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kFewPoints + std::to_string(count));
-        return -1;
+        return false;
     }
     if (!points) {
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNullArray);
-        return -1;
+        return false;
     }
     if (!finite(points, 3LL * count)) {
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
-        return -1;
+        return false;
     }
+    return true;
+}
+
+HC_KEY Database::insertPolyline(int count, const float *points)
+{
+    if (!checkPointRun(count, points))
+        return -1;
     return newItem<Polyline>(copyPoints(count, points)).nativeKey();
 }
 
 HC_KEY Database::insertPolygon(int count, const float *points)
 {
-    if (!requireSegmentFrame())
+    if (!checkPointRun(count, points))
         return -1;
-    if (count < 1) {
-        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kFewPoints + std::to_string(count));
-        return -1;
-    }
-    if (!points) {
-        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNullArray);
-        return -1;
-    }
-    if (!finite(points, 3LL * count)) {
-        errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
-        return -1;
-    }
     return newItem<Polygon>(copyPoints(count, points)).nativeKey();
 }
 
