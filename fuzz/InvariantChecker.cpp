@@ -194,7 +194,8 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
         if ((segment == -1 && !viaFirstParent) || !visited.insert(visit.child).second) {
             continue;
         }
-        checkItems(visit.child, last, liveItems);
+        // A group's items lie in its own segment, a leaf's in its parent's.
+        checkItems(visit.child, visit.child->IsGroupNode() ? segment : visit.parentSegment, last, liveItems);
         if (auto* group = dynamic_cast<KavloCore::Node*>(visit.child)) {
             for (const auto& entry : group->Children()) {
                 work.push_back({group, entry.second, segment, rehomed && segment == -1});
@@ -214,12 +215,9 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
     for (auto it = validItems_.begin(); it != validItems_.end();) {
         it = liveItems.count(*it) ? std::next(it) : validItems_.erase(it);
     }
-    for (auto it = invalidItems_.begin(); it != invalidItems_.end();) {
-        it = liveItems.count(*it) ? std::next(it) : invalidItems_.erase(it);
-    }
 }
 
-void InvariantChecker::checkItems(KavloCore::GeoNode* node, const std::string& last,
+void InvariantChecker::checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, const std::string& last,
                                   std::set<const void*>& liveItems)
 {
     if (!itemChecks_) {
@@ -231,14 +229,20 @@ void InvariantChecker::checkItems(KavloCore::GeoNode* node, const std::string& l
             continue;
         }
         liveItems.insert(item);
-        if (isValidKey(hoopsItem->GetKey())) {
-            validItems_.insert(item);
-            invalidItems_.erase(item);
-        } else if (validItems_.count(item) != 0) {
+        const bool valid = isValidKey(hoopsItem->GetKey());
+        const bool tracked = validItems_.count(item) != 0;
+        if (valid && !tracked) {
+            // Kept only where the geometry went into the node's own place: with the two stacks run
+            // apart by the host (an item made while another node's segment was open) it belongs to
+            // whatever segment was open, not to the node.
+            GraphicsDb_Object object{};
+            if (nodeSegment != -1 && GraphicsDb_Inspect_Object(hoopsItem->GetKey(), &object) == 1 &&
+                object.owner == nodeSegment) {
+                validItems_.insert(item);
+            }
+        } else if (!valid && tracked) {
             Fail(last, "geometry item " + std::to_string(item->ID()) + " of node " + std::to_string(node->Id()) +
                            " lost its key " + std::to_string(hoopsItem->GetKey()));
-        } else {
-            invalidItems_.insert(item);
         }
     }
 }

@@ -26,7 +26,7 @@ namespace KavloFuzz {
 // - The database's own consistency check passes, and no contents search is left open.
 // - Whatever the host can still name resolves: a node edge (parent, child) that was backed by a segment
 //   (or an include) once stays backed while the host keeps it, and a geometry item's key that was valid
-//   once stays valid while the item lives. Nodes and items the graphics side never held (a refused
+//   once, where the item's node keeps its geometry, stays valid while the item lives. Nodes and items the graphics side never held (a refused
 //   id, a node made inside the library before its reference) are not the back-end's to keep, nor is a
 //   shared node whose first parent let go of it (its segment goes with that parent's path).
 class InvariantChecker {
@@ -44,7 +44,7 @@ private:
     void checkStacks(const std::string& last) const;
     void checkDatabase(const std::string& last) const;
     void checkHostTree(KavloCore::Node* root, const std::string& last);
-    void checkItems(KavloCore::GeoNode* node, const std::string& last,
+    void checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, const std::string& last,
                     std::set<const void*>& liveItems);
 
     // The native key that key names inside the segment context, includes and styles followed to
@@ -58,7 +58,6 @@ private:
     std::set<std::pair<const void*, const void*>> unbackedEdges_;
     std::map<const void*, const void*> firstParents_;
     std::set<const void*> validItems_;
-    std::set<const void*> invalidItems_;
 };
 
 } // namespace KavloFuzz
