@@ -307,12 +307,12 @@ std::string HostCallSession::playConstruction(unsigned op)
     }
     case 4:
     case 5: {
-        const unsigned long long nodeId = id();
+        const unsigned long long nodeId = childId();
         adapter_->CreateNode(nodeId, in_.WideText(6));
         return "CreateNode " + std::to_string(nodeId);
     }
     case 6: {
-        const unsigned long long nodeId = id();
+        const unsigned long long nodeId = childId();
         adapter_->CreateGeoNode(nodeId, in_.WideText(6));
         return "CreateGeoNode " + std::to_string(nodeId);
     }
@@ -961,6 +961,15 @@ std::string HostCallSession::playHost(unsigned op)
             return "CloseTopNode";
         }
     }
+}
+
+unsigned long long HostCallSession::childId()
+{
+    // A child named like the node it is created in is documented host misuse (a node path through an
+    // include then reads one level off), so the session does not play it.
+    const unsigned long long value = id();
+    const GeoNode* open = adapter_->GetCurrentOpenNode();
+    return open != nullptr && open->Id() == value ? value + 1 : value;
 }
 
 unsigned long long HostCallSession::id()

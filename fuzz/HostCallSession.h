@@ -55,6 +55,7 @@ private:
 
     // Inputs shaped like what a host passes.
     unsigned long long id();
+    unsigned long long childId();
     KavloCore::RenderId renderId();
     KavloCore::RGBAColor color();
     int pixel();

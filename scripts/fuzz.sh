@@ -19,7 +19,8 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   mkdir -p "$work" "$findings"
   echo "fuzzing $target for $seconds s"
-  # New inputs go to the work corpus; the committed seeds are only read.
-  "$build/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+  # New inputs go to the work corpus; the committed seeds are only read. A fixed seed (KAVLO_FUZZ_SEED,
+  # default 1) makes a run repeatable: a slower machine explores a prefix of what a faster one did.
+  "$build/bin/${target}_fuzzer" -seed="${KAVLO_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target"
 done
