@@ -715,7 +715,7 @@ std::string HostCallSession::playBuilder()
         b.ConstructionEnd();
         return "ConstructionEnd";
     case 2: {
-        const unsigned long long sceneId = id();
+        const unsigned long long sceneId = childId();
         b.SceneBegin(sceneId, in_.WideText(4));
         return "SceneBegin " + std::to_string(sceneId);
     }
@@ -723,7 +723,7 @@ std::string HostCallSession::playBuilder()
         b.SceneEnd();
         return "SceneEnd";
     case 4: {
-        const unsigned long long containerId = id();
+        const unsigned long long containerId = childId();
         const bool library = in_.Bool();
         b.ContainerBegin(containerId, in_.WideText(4),
                          library ? SceneBuilder::ContainerLibrary : SceneBuilder::ContainerOrdinary);
@@ -733,12 +733,12 @@ std::string HostCallSession::playBuilder()
         b.ContainerEnd();
         return "ContainerEnd";
     case 6: {
-        const unsigned long long bodyId = id();
+        const unsigned long long bodyId = childId();
         b.BodyBegin(bodyId, in_.WideText(4));
         return "BodyBegin " + std::to_string(bodyId);
     }
     case 7: {
-        const unsigned long long bodyId = id();
+        const unsigned long long bodyId = childId();
         b.BodyBegin(bodyId, in_.WideText(4), color());
         return "BodyBegin coloured " + std::to_string(bodyId);
     }
@@ -754,12 +754,12 @@ std::string HostCallSession::playBuilder()
         b.EntityTypeEnd();
         return "EntityTypeEnd";
     case 11: {
-        const unsigned long long entityId = id();
+        const unsigned long long entityId = childId();
         b.EntityBegin(entityId, in_.WideText(4));
         return "EntityBegin " + std::to_string(entityId);
     }
     case 12: {
-        const unsigned long long entityId = id();
+        const unsigned long long entityId = childId();
         b.EntityBegin(entityId, in_.WideText(4), color());
         return "EntityBegin coloured " + std::to_string(entityId);
     }
@@ -767,7 +767,7 @@ std::string HostCallSession::playBuilder()
         b.EntityEnd();
         return "EntityEnd";
     case 14: {
-        const unsigned long long levelId = id();
+        const unsigned long long levelId = childId();
         b.SceneLevelBegin(levelId, in_.WideText(4));
         return "SceneLevelBegin " + std::to_string(levelId);
     }
@@ -965,8 +965,9 @@ std::string HostCallSession::playHost(unsigned op)
 
 unsigned long long HostCallSession::childId()
 {
-    // A child named like the node it is created in is documented host misuse (a node path through an
-    // include then reads one level off), so the session does not play it.
+    // A child named like the node it is created in (a container 1 under the root 1, say) is documented
+    // host misuse: node ids are unique in a host tree, and key paths through such a pair read one level
+    // off. The session does not play it.
     const unsigned long long value = id();
     const GeoNode* open = adapter_->GetCurrentOpenNode();
     return open != nullptr && open->Id() == value ? value + 1 : value;
