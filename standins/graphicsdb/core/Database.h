@@ -121,6 +121,8 @@ public:
     Object *resolve(HC_KEY key, const Segment &context) const;
     // Resolution in the current context, reporting E_INVALID_KEY.
     Object *resolveReported(HC_KEY key);
+    // As resolveReported, for a key that must name a segment (E_WRONG_KIND otherwise).
+    Segment *resolveSegmentReported(HC_KEY key);
     // A pathname (absolute, relative to the current segment, or an alias) to an existing segment;
     // creates nothing. report=false keeps the error channel quiet.
     Segment *lookup(const char *pathname, bool report);
@@ -148,6 +150,8 @@ private:
     // Whether a polyline or polygon of count points can be inserted into the current segment; the reason
     // is reported when not.
     bool checkPointRun(int count, const float *points);
+    // Whether count xyz triples are there to set; a count of 0 sets nothing and is no error.
+    bool checkTriples(int count, const float *values);
     bool anyFrameWithin(const Object &object) const;
     // Path resolution; create=true creates what is missing.
     Segment *resolvePath(const char *pathname, bool create, bool report);

@@ -126,6 +126,25 @@ bool Database::checkPointRun(int count, const float *points)
     return true;
 }
 
+bool Database::checkTriples(int count, const float *values)
+{
+    if (count < 0) {
+        errors_.error(GRAPHICSDB_E_BAD_COUNT, kNegativeCount + std::to_string(count));
+        return false;
+    }
+    if (count == 0)
+        return false;
+    if (!values) {
+        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
+        return false;
+    }
+    if (!finite(values, 3LL * count)) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
+        return false;
+    }
+    return true;
+}
+
 HC_KEY Database::insertPolyline(int count, const float *points)
 {
     if (!checkPointRun(count, points))
@@ -297,20 +316,8 @@ void Database::msetFaceNormals(HC_KEY key, int offset, int count, const float *n
         errors_.error(GRAPHICSDB_E_WRONG_KIND, kNotShell + keyText(key));
         return;
     }
-    if (count < 0) {
-        errors_.error(GRAPHICSDB_E_BAD_COUNT, kNegativeCount + std::to_string(count));
+    if (!checkTriples(count, normals))
         return;
-    }
-    if (count == 0)
-        return;
-    if (!normals) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
-    if (!finite(normals, 3LL * count)) {
-        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
-        return;
-    }
     auto &shell = static_cast<Shell &>(*object);
     bool partial = false;
     bool any = false;
@@ -355,20 +362,8 @@ void Database::msetVertexColors(HC_KEY key, const char *type, int offset, const 
         errors_.error(GRAPHICSDB_E_BAD_OPTION_VALUE, kWrongTarget + std::string(type) + "\"");
         return;
     }
-    if (count < 0) {
-        errors_.error(GRAPHICSDB_E_BAD_COUNT, kNegativeCount + std::to_string(count));
+    if (!checkTriples(count, values))
         return;
-    }
-    if (count == 0)
-        return;
-    if (!values) {
-        errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
-        return;
-    }
-    if (!finite(values, 3LL * count)) {
-        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
-        return;
-    }
     auto &geometry = static_cast<PointGeometry &>(*object);
     bool partial = false, clamped = false, any = false;
     for (long long i = 0; i < count; ++i) {
