@@ -24,7 +24,6 @@ constexpr const char *kInvalid = "invalid";
 constexpr const char *kInvalidKey = "invalid key ";
 constexpr const char *kRootNoOwner = "the root has no owner";
 constexpr const char *kNotInclude = "not an include: key ";
-constexpr const char *kNotSegment = "not a segment: key ";
 constexpr const char *kAboveRoot = "\"..\" above the root in \"";
 constexpr const char *kUnknownExistence = "unknown existence keyword in \"";
 constexpr const char *kUnknownChannel = "unknown colour channel \"";
@@ -225,14 +224,10 @@ void Database::showSegment(HC_KEY key, char *path)
         errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
         return;
     }
-    Object *object = resolveReported(key);
-    if (!object)
+    Segment *segment = resolveSegmentReported(key);
+    if (!segment)
         return;
-    if (!object->isSegment()) {
-        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNotSegment + keyText(key));
-        return;
-    }
-    writeText(path, HC_TEXT_MAX, pathname(static_cast<Segment &>(*object)), errors_);
+    writeText(path, HC_TEXT_MAX, pathname(*segment), errors_);
 }
 
 void Database::showPathnameExpansion(const char *path, char *expanded)

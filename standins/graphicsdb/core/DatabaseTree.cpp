@@ -757,6 +757,18 @@ void Database::discardUserData(Segment &segment)
             item->dropUserData();
 }
 
+Segment *Database::resolveSegmentReported(HC_KEY key)
+{
+    Object *object = resolveReported(key);
+    if (!object)
+        return nullptr;
+    if (!object->isSegment()) {
+        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNotASegment + keyText(key));
+        return nullptr;
+    }
+    return static_cast<Segment *>(object);
+}
+
 void Database::optimizeSegmentTree(HC_KEY key, const char *options)
 {
     if (!requireSegmentFrame())
@@ -765,17 +777,13 @@ void Database::optimizeSegmentTree(HC_KEY key, const char *options)
         errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
         return;
     }
-    Object *object = resolveReported(key);
-    if (!object)
+    Segment *top = resolveSegmentReported(key);
+    if (!top)
         return;
-    if (!object->isSegment()) {
-        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNotASegment + keyText(key));
-        return;
-    }
     const auto parsed = KeywordOptions::optimize(options, errors_);
     if (!parsed)
         return;
-    const std::vector<Segment *> segments = subtreeSegments(static_cast<Segment &>(*object));
+    const std::vector<Segment *> segments = subtreeSegments(*top);
     if (parsed->collapseMatrices)
         for (Segment *segment : segments)
             collapseMatrices(*segment);
