@@ -97,6 +97,14 @@ bool View3DAdapterHoops::AddReference(const RenderId& path)
         return false;
     };
 
+    // The include goes into the open segment: where that is not the referencing node's own (a failed
+    // OpenNodes closes the segments but leaves the nodes open), it would land under another node and
+    // take the shared node's id there, and the two trees would stop agreeing.
+    if (referencing == nullptr ||
+        segmentManager_->GetCurrentOpenSegment() != static_cast<long long>(referencing->Id())) {
+        return takeBack();
+    }
+
     const long long last = LastKey(path);
     long long native = kNoNativeKey;
     {

@@ -166,6 +166,29 @@ TEST_F(ReferencesTest, RefusedRenumberingTakesTheIncludeAndTheReferenceBack)
     EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
 }
 
+// A failed OpenNodes closes every segment but leaves the nodes open: an include made then would land in
+// the picture and answer there to the shared node's id.
+TEST_F(ReferencesTest, ReferenceIsRefusedWhileTheReferencingNodesSegmentIsNotOpen)
+{
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().OpenNode(7));
+    EXPECT_FALSE(Adapter().OpenNodes(RenderId{1, 404}));
+    ASSERT_EQ(Adapter().GetCurrentOpenNode(), node({1, 7}));
+    const long long picture = Adapter().GetSegmentManager()->GetPictureKey();
+    ASSERT_EQ(Adapter().GetSegmentManager()->GetCurrentOpenSegment(), picture);
+    const auto picturesIncludes = IncludesOf(picture);
+
+    EXPECT_FALSE(Adapter().AddReference(RenderId{1, 5, 9}));
+
+    EXPECT_EQ(Adapter().GetCurrentOpenNode(), node({1, 7}));
+    EXPECT_EQ(node({1, 5, 9})->Parents().size(), 1u);
+    EXPECT_EQ(IncludesOf(picture).size(), picturesIncludes.size());
+    EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+    Adapter().CloseAllOpenNodes();
+    Adapter().EndConstruction();
+}
+
 TEST_F(ReferencesTest, ReferencesToLeavesOrUnknownNodesAreRefused)
 {
     Adapter().StartConstruction(nullptr);
