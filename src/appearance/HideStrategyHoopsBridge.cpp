@@ -206,9 +206,27 @@ void HideStrategyHoopsBridge::removeHiddenStyle(const KavloCore::RenderId& path)
     hiddenSegments_.erase(found);
 }
 
+bool HideStrategyHoopsBridge::isPrefixHidden(const KavloCore::RenderId& path) const
+{
+    if (hiddenSegments_.empty()) {
+        return false;
+    }
+    KavloCore::RenderId prefix(path);
+    for (int length = path.Length() - 1; length > 0; --length) {
+        prefix.SetLength(length);
+        if (hiddenSegments_.find(prefix) != hiddenSegments_.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool HideStrategyHoopsBridge::isParentHidden(const KavloCore::RenderId& path)
 {
-    if (adapter_ == nullptr) {
+    // The cut-off path below is always a proper prefix of path, or path itself, which Do has found not
+    // hidden: without a hidden proper prefix the answer is no, and the host's conversion, whose cost
+    // grows with the number of siblings, is not needed.
+    if (adapter_ == nullptr || !isPrefixHidden(path)) {
         return false;
     }
     KavloCore::EntityId entity;

@@ -53,6 +53,8 @@ private:
     bool applyHiddenStyle(const KavloCore::RenderId& path);
     void removeHiddenStyle(const KavloCore::RenderId& path);
     bool isParentHidden(const KavloCore::RenderId& path);
+    // Whether a proper prefix of path is recorded as hidden.
+    bool isPrefixHidden(const KavloCore::RenderId& path) const;
 
     KavloCore::AView3DAdapter* adapter_;
     // For every hidden segment, the key of the style reference that hides it.

@@ -258,6 +258,35 @@ TEST_F(HideStrategyTest, EntityUnderHiddenSegmentIsNotHiddenAgain)
     EXPECT_EQ(HiddenStylesOn("1/5/30/40"), 1);
 }
 
+// Only the segment that the path names once the entity and its parent are cut off blocks a hide:
+// a hidden sibling does not, nor does a hidden segment that the cut passes over.
+TEST_F(HideStrategyTest, OnlyTheSegmentAboveTheEntitysParentBlocksAHide)
+{
+    AddNodeSegments(Segments(), {1, 5, 30, 40, 41});
+    KavloCore::Testing::Access::SetEntityConverter(Adapter(), [](const RenderId& path, KavloCore::EntityId& entity) {
+        entity = KavloCore::EntityId(path[path.Length() - 1], 30);
+    });
+    struct Case {
+        RenderId hidden;   // empty: nothing hidden before
+        bool hides;
+    };
+    const RenderId entity{1, 5, 30, 40, 41};
+    const Case cases[] = {
+        {RenderId(), true},          {RenderId{1, 6}, true},          {RenderId{1, 5}, false},
+        {RenderId{1, 5, 30}, true},  {RenderId{1, 5, 30, 40}, true},  {RenderId{1}, true},
+    };
+    for (const Case& c : cases) {
+        HideStrategyHoopsBridge strategy(&Adapter());
+        if (!c.hidden.IsEmpty()) {
+            ASSERT_TRUE(strategy.Do(c.hidden)) << c.hidden.ToString();
+        }
+        EXPECT_EQ(strategy.Do(entity), c.hides) << "with " << c.hidden.ToString() << " hidden";
+        EXPECT_EQ(strategy.IsDone(entity), c.hides) << "with " << c.hidden.ToString() << " hidden";
+        strategy.UndoAll();
+    }
+    EXPECT_EQ(HiddenStylesOn("1/5/30/40/41"), 0);
+}
+
 // Without the hidden style there is nothing to style with: nothing is hidden and nothing recorded.
 TEST_F(HideStrategyTest, MissingHiddenStyleHidesNothing)
 {
