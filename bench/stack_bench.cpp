@@ -575,8 +575,17 @@ void BM_HighlightUnHighlight(benchmark::State& state, WorkloadSize size)
     SceneCache::MarkUsed();
     const std::vector<KavloCore::RenderId> items = markedItems(scene, false);
     KavloCore::SelectionHolder& holder = *scene.Adapter().GetSelectionHolder();
-    OperationTimes highlight, unhighlight;
+    OperationTimes highlight, unhighlight, firstHighlight;
     int wrong = 0;
+    // The first highlight under a home segment also makes its highlight segment, which later ones
+    // reuse. The small scene has 100 homes for its 1,000 items and the large one 1,000, so the first
+    // highlight of each item is timed apart: both figures then compare the same work at both sizes.
+    for (const KavloCore::RenderId& id : markedItems(scene, true)) {
+        timed(firstHighlight, [&] { scene.Adapter().Highlight(id); });
+        wrong += holder.Count() == 1 && holder.Contains(id) ? 0 : 1;
+        scene.Adapter().UnHighlight(id);
+        wrong += holder.IsEmpty() ? 0 : 1;
+    }
     for (auto _ : state) {
         for (const KavloCore::RenderId& id : items) {
             timed(highlight, [&] { scene.Adapter().Highlight(id); });
@@ -587,6 +596,7 @@ void BM_HighlightUnHighlight(benchmark::State& state, WorkloadSize size)
     }
     highlight.Report(state, "highlight_");
     unhighlight.Report(state, "unhighlight_");
+    firstHighlight.Report(state, "first_highlight_");
     if (wrong > 0) {
         fail(state, std::to_string(wrong) + " highlight states wrong");
     }
