@@ -41,7 +41,7 @@ public:
             }
         }
         if (context.journal().enabled())
-            context.journal().record(function, describe().str(), std::string(), context.errors().callCodes());
+            recordVoid(context, function, describe);
     }
 
 private:
@@ -59,8 +59,20 @@ private:
     static R finish(Context &context, const char *function, Describe &describe, R result)
     {
         if (context.journal().enabled())
-            context.journal().record(function, describe().str(), std::to_string(result), context.errors().callCodes());
+            record(context, function, describe, result);
         return result;
+    }
+    // The journal entries, out of line: their strings would otherwise give every call a stack frame.
+    template <class R, class Describe>
+    [[gnu::noinline, gnu::cold]] static void record(Context &context, const char *function, Describe &describe,
+                                                     R result)
+    {
+        context.journal().record(function, describe().str(), std::to_string(result), context.errors().callCodes());
+    }
+    template <class Describe>
+    [[gnu::noinline, gnu::cold]] static void recordVoid(Context &context, const char *function, Describe &describe)
+    {
+        context.journal().record(function, describe().str(), std::string(), context.errors().callCodes());
     }
 };
 

@@ -44,6 +44,18 @@ constexpr long long kMaxTextUnits = 65535;
 
 std::string keyText(HC_KEY key) { return std::to_string(key); }
 
+// Reports a failure, out of line: the open, close and set calls run for every vertex of a mesh, and
+// building a message inline would give each of them a stack frame.
+[[gnu::noinline, gnu::cold]] void fail(ErrorChannel &errors, int code, const char *message)
+{
+    errors.error(code, message);
+}
+
+[[gnu::noinline, gnu::cold]] void fail(ErrorChannel &errors, int code, const char *message, long long value)
+{
+    errors.error(code, message + std::to_string(value));
+}
+
 bool finite(const float *values, long long count)
 {
     for (long long i = 0; i < count; ++i)
@@ -220,25 +232,19 @@ void Database::openGeometry(HC_KEY key)
 {
     if (!requireSegmentFrame())
         return;
-    if (frames_.full()) {
-        errors_.error(GRAPHICSDB_E_TOO_DEEP, kTooDeep);
-        return;
-    }
+    if (frames_.full())
+        return fail(errors_, GRAPHICSDB_E_TOO_DEEP, kTooDeep);
     if (Geometry *geometry = resolveGeometry(key))
-        frames_.push(Frame{FrameKind::Geometry, geometry, -1});
+        frames_.pushItem(FrameKind::Geometry, *geometry, -1);
 }
 
 void Database::closeGeometry()
 {
     const Frame *top = frames_.top();
-    if (!top) {
-        errors_.error(GRAPHICSDB_E_NOTHING_OPEN, kNothingOpen);
-        return;
-    }
-    if (top->kind != FrameKind::Geometry) {
-        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotGeometryFrame);
-        return;
-    }
+    if (!top)
+        return fail(errors_, GRAPHICSDB_E_NOTHING_OPEN, kNothingOpen);
+    if (top->kind != FrameKind::Geometry)
+        return fail(errors_, GRAPHICSDB_E_WRONG_FRAME, kNotGeometryFrame);
     frames_.pop();
 }
 
@@ -251,51 +257,35 @@ Geometry *Database::openItem() const
 void Database::openVertex(int offset)
 {
     const Frame *top = frames_.top();
-    if (!top || top->kind != FrameKind::Geometry) {
-        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotGeometryFrame);
-        return;
-    }
-    Object *item = top->object;
-    if (item->kind() != Kind::Shell && item->kind() != Kind::Polyline && item->kind() != Kind::Polygon) {
-        errors_.error(GRAPHICSDB_E_WRONG_KIND, kNoVertices + keyText(item->nativeKey()));
-        return;
-    }
-    if (offset < 0 || offset >= static_cast<PointGeometry *>(item)->pointCount()) {
-        errors_.error(GRAPHICSDB_E_BAD_INDEX, kVertexRange + std::to_string(offset));
-        return;
-    }
-    if (frames_.full()) {
-        errors_.error(GRAPHICSDB_E_TOO_DEEP, kTooDeep);
-        return;
-    }
-    frames_.push(Frame{FrameKind::Vertex, item, offset});
+    if (!top || top->kind != FrameKind::Geometry)
+        return fail(errors_, GRAPHICSDB_E_WRONG_FRAME, kNotGeometryFrame);
+    Object &item = *top->object;
+    if (item.kind() != Kind::Shell && item.kind() != Kind::Polyline && item.kind() != Kind::Polygon)
+        return fail(errors_, GRAPHICSDB_E_WRONG_KIND, kNoVertices, item.nativeKey());
+    if (offset < 0 || offset >= static_cast<PointGeometry &>(item).pointCount())
+        return fail(errors_, GRAPHICSDB_E_BAD_INDEX, kVertexRange, offset);
+    if (frames_.full())
+        return fail(errors_, GRAPHICSDB_E_TOO_DEEP, kTooDeep);
+    frames_.pushItem(FrameKind::Vertex, item, offset);
 }
 
 void Database::closeVertex()
 {
     const Frame *top = frames_.top();
-    if (!top) {
-        errors_.error(GRAPHICSDB_E_NOTHING_OPEN, kNothingOpen);
-        return;
-    }
-    if (top->kind != FrameKind::Vertex) {
-        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
-        return;
-    }
+    if (!top)
+        return fail(errors_, GRAPHICSDB_E_NOTHING_OPEN, kNothingOpen);
+    if (top->kind != FrameKind::Vertex)
+        return fail(errors_, GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
     frames_.pop();
 }
 
 void Database::setNormal(double x, double y, double z)
 {
     const Frame *top = frames_.top();
-    if (!top || top->kind != FrameKind::Vertex) {
-        errors_.error(GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
-        return;
-    }
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-        errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
-        return;
-    }
+    if (!top || top->kind != FrameKind::Vertex)
+        return fail(errors_, GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return fail(errors_, GRAPHICSDB_E_BAD_VALUE, kBadNumber);
     auto &geometry = static_cast<PointGeometry &>(*top->object);
     PerElement &normals = geometry.editVertexAttributes().normals;
     normals.ensure(static_cast<std::size_t>(geometry.pointCount()));

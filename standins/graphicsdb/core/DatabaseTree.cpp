@@ -318,7 +318,7 @@ HC_KEY Database::openSegment(const char *pathname)
     Segment *segment = resolvePath(pathname, true, true);
     if (!segment)
         return -1;
-    frames_.push(Frame{FrameKind::Segment, segment, -1});
+    frames_.pushSegment(*segment);
     return segment->publicKey();
 }
 
@@ -344,7 +344,7 @@ void Database::openSegmentByKey(HC_KEY key)
         errors_.error(GRAPHICSDB_E_WRONG_KIND, kGeometryKey + keyText(key));
         return;
     }
-    frames_.push(Frame{FrameKind::Segment, segment, -1});
+    frames_.pushSegment(*segment);
 }
 
 HC_KEY Database::createSegment(const char *pathname)

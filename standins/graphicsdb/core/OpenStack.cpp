@@ -4,10 +4,10 @@
 
 namespace graphicsdb {
 
-void OpenStack::pushSegment(const Frame &frame)
+void OpenStack::pushSegment(Segment &segment)
 {
-    frames_.push_back(frame);
-    current_.push_back(static_cast<Segment *>(frame.object));
+    frames_.emplace_back(FrameKind::Segment, &segment, -1);
+    current_.push_back(&segment);
 }
 
 void OpenStack::clear()

@@ -11,6 +11,11 @@ class Segment;
 enum class FrameKind : unsigned char { Segment = 1, Geometry, Vertex };
 
 struct Frame {
+    // Built in place on the stack: a frame assembled elsewhere and copied in stalls the copy's load.
+    Frame(FrameKind frameKind, Object *frameObject, int frameVertex)
+        : kind(frameKind), object(frameObject), vertex(frameVertex)
+    {
+    }
     FrameKind kind;
     Object *object;   // the segment, or the geometry item of a geometry or vertex frame
     int vertex;       // vertex frames only
@@ -26,13 +31,9 @@ public:
     std::size_t size() const { return frames_.size(); }
     const Frame &at(std::size_t i) const { return frames_[i]; }
     const Frame *top() const { return frames_.empty() ? nullptr : &frames_.back(); }
-    void push(const Frame &frame)
-    {
-        if (frame.kind == FrameKind::Segment)
-            pushSegment(frame);
-        else
-            frames_.push_back(frame);
-    }
+    void pushSegment(Segment &segment);
+    // A geometry frame (vertex -1) or a vertex frame of a geometry item.
+    void pushItem(FrameKind kind, Object &item, int vertex) { frames_.emplace_back(kind, &item, vertex); }
     void pop()
     {
         if (frames_.back().kind == FrameKind::Segment)
@@ -48,8 +49,6 @@ public:
     const std::vector<Frame> &frames() const { return frames_; }
 
 private:
-    void pushSegment(const Frame &frame);
-
     std::vector<Frame> frames_;
     std::vector<Segment *> current_;   // segment frames only, for O(1) current-segment lookups
 };

@@ -14,6 +14,8 @@ bool PointGeometry::hasNormalsOrColors() const
     return false;
 }
 
+void PointGeometry::createVertexAttributes() { extras_ = std::make_unique<VertexAttributes>(); }
+
 long long PointGeometry::bytes() const
 {
     return static_cast<long long>(points_.capacity() * sizeof(float)) + (extras_ ? extras_->bytes() : 0);

@@ -24,7 +24,7 @@ public:
     VertexAttributes &editVertexAttributes()
     {
         if (!extras_)
-            extras_ = std::make_unique<VertexAttributes>();
+            createVertexAttributes();
         return *extras_;
     }
     bool hasNormalsOrColors() const;
@@ -33,6 +33,8 @@ public:
     long long bytes() const;
 
 private:
+    void createVertexAttributes();
+
     std::vector<float> points_;
     std::unique_ptr<VertexAttributes> extras_;
 };

@@ -15,10 +15,14 @@ struct PerElement {
     bool any() const { return !set.empty(); }
     void ensure(std::size_t count)
     {
-        if (set.empty()) {
-            values.assign(count * 3, 0.0f);
-            set.assign(count, 0);
-        }
+        if (set.empty())
+            allocate(count);
+    }
+    // Out of line: ensure runs once per element set, allocate once per array.
+    [[gnu::noinline]] void allocate(std::size_t count)
+    {
+        values.assign(count * 3, 0.0f);
+        set.assign(count, 0);
     }
     void put(std::size_t i, float x, float y, float z)
     {
