@@ -58,38 +58,53 @@ GeoNode* Node::GetChild(const unsigned long long& id) const
     return found != children_.end() ? found->second : nullptr;
 }
 
-bool Node::IsAncestorOf(const GeoNode* node) const
+// Whether target is from itself or lies above it through any chain of parents.
+bool Node::climbsTo(const GeoNode* from, const GeoNode* target)
 {
-    if (node == nullptr) {
-        return false;
+    // A plain tree gives every node one parent: climb without bookkeeping while that holds.
+    const GeoNode* current = from;
+    while (current != target && current->parents_.size() == 1) {
+        current = current->parents_.front();
     }
-    // Walks up through every parent; shared nodes make this a graph, so each node is seen once.
-    std::vector<const GeoNode*> pending{node};
+    if (current == target) {
+        return true;
+    }
+    // Shared nodes make this a graph, so each node above here is seen once.
+    std::vector<const GeoNode*> pending(current->parents_.begin(), current->parents_.end());
     std::unordered_set<const GeoNode*> seen;
     while (!pending.empty()) {
-        const GeoNode* current = pending.back();
+        const GeoNode* next = pending.back();
         pending.pop_back();
-        if (current == this) {
+        if (next == target) {
             return true;
         }
-        if (seen.insert(current).second) {
-            pending.insert(pending.end(), current->parents_.begin(), current->parents_.end());
+        if (seen.insert(next).second) {
+            pending.insert(pending.end(), next->parents_.begin(), next->parents_.end());
         }
     }
     return false;
 }
 
+bool Node::IsAncestorOf(const GeoNode* node) const
+{
+    return node != nullptr && climbsTo(node, this);
+}
+
 bool Node::AddChild(GeoNode* child)
 {
-    if (child == nullptr || children_.count(child->Id()) != 0) {
+    if (child == nullptr) {
         return false;
     }
-    // Refuses this node and its ancestors, which would make a cycle.
-    const Node* childAsNode = dynamic_cast<const Node*>(child);
-    if (childAsNode != nullptr && childAsNode->IsAncestorOf(this)) {
+    const unsigned long long id = child->Id();
+    const auto slot = children_.lower_bound(id);
+    if (slot != children_.end() && slot->first == id) {
         return false;
     }
-    children_[child->Id()] = child;
+    // Refuses this node and its ancestors, which would make a cycle: only nodes lie above this one.
+    if (climbsTo(this, child)) {
+        return false;
+    }
+    children_.emplace_hint(slot, id, child);
     auto& parents = child->parents_;
     if (std::find(parents.begin(), parents.end(), this) == parents.end()) {
         parents.push_back(this);
@@ -134,21 +149,27 @@ bool Node::IsGroupNode() const
 
 GeoNode* Node::CreateChildNode(const unsigned long long& id)
 {
-    if (children_.count(id) != 0) {
+    const auto slot = children_.lower_bound(id);
+    if (slot != children_.end() && slot->first == id) {
         return nullptr;
     }
-    Node* child = new Node(id);
-    AddChild(child);
-    return child;
+    return attachNew(slot, new Node(id));
 }
 
 GeoNode* Node::CreateChildGeoNode(const unsigned long long& id)
 {
-    if (children_.count(id) != 0) {
+    const auto slot = children_.lower_bound(id);
+    if (slot != children_.end() && slot->first == id) {
         return nullptr;
     }
-    GeoNode* child = new GeoNode(id);
-    AddChild(child);
+    return attachNew(slot, new GeoNode(id));
+}
+
+// A new child has neither children nor parents: there is no cycle to refuse and no link to look for.
+GeoNode* Node::attachNew(ChildSlot slot, GeoNode* child)
+{
+    children_.emplace_hint(slot, child->Id(), child);
+    child->parents_.push_back(this);
     return child;
 }
 

@@ -41,6 +41,9 @@ private:
 
     // Drops the link to child both ways; returns whether the child has no parent left.
     bool unlinkChild(GeoNode* child);
+    static bool climbsTo(const GeoNode* from, const GeoNode* target);
+    using ChildSlot = std::map<unsigned long long, GeoNode*>::iterator;
+    GeoNode* attachNew(ChildSlot slot, GeoNode* child);
 
     std::map<unsigned long long, GeoNode*> children_;
 };
