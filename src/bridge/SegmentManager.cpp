@@ -4,7 +4,8 @@
 #include "bridge/SegmentScope.h"
 #include "hoops/hc.h"
 
-#include <cinttypes>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -45,13 +46,18 @@ bool isOneOf(const std::string& type, const char* const (&table)[N])
     return false;
 }
 
-// The low 32 bits of an id, read as a signed integer, in decimal: the segment name of a node.
-std::string numericSegmentName(const unsigned long long& id)
+// The low 32 bits of an id, read as a signed integer, in decimal: the segment name of a node. Written
+// without the formatted-output machinery, as it runs for every node of a model.
+struct NumericSegmentName {
+    char text[16];
+};
+
+NumericSegmentName numericSegmentName(const unsigned long long& id)
 {
-    char buffer[32] = {};
+    NumericSegmentName name{};
     const auto low = static_cast<std::int32_t>(static_cast<std::uint32_t>(id & 0xFFFFFFFFull));
-    std::snprintf(buffer, sizeof buffer, "%" PRId32, low);
-    return buffer;
+    *std::to_chars(name.text, name.text + sizeof name.text - 1, low).ptr = '\0';
+    return name;
 }
 
 constexpr long long kUserDataIndex = 0;
@@ -207,7 +213,7 @@ long long SegmentManager::OpenSegmentAndRenumber(const char* name, const unsigne
     if (id == 0 || id == ~0ull) {
         throw std::invalid_argument(kBadRenumberTarget);
     }
-    const long long key = HC_Open_Segment(numericSegmentName(id).c_str());
+    const long long key = HC_Open_Segment(numericSegmentName(id).text);
     if (key == -1) {
         throw std::invalid_argument(kCannotOpenInRenumber);
     }
