@@ -10,7 +10,9 @@
 #include "options/ColorOptions.h"
 #include "options/KeywordOptions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace graphicsdb {
@@ -56,12 +58,43 @@ std::string keyText(HC_KEY key) { return std::to_string(key); }
     errors.error(code, message + std::to_string(value));
 }
 
+constexpr std::uint32_t kFloatExponent = 0x7f800000u;
+constexpr long long kCheckBlock = 256;
+constexpr std::uint32_t kTriangleCount = 3;
+
+// Whether no value is NaN or infinite (all exponent bits set). Counted by bits in blocks without early
+// exits, so that the test vectorizes: it runs over every coordinate of a model.
 bool finite(const float *values, long long count)
 {
-    for (long long i = 0; i < count; ++i)
-        if (!std::isfinite(values[i]))
+    for (long long start = 0; start < count; start += kCheckBlock) {
+        const long long end = std::min(count, start + kCheckBlock);
+        int bad = 0;
+        for (long long i = start; i < end; ++i) {
+            std::uint32_t bits;
+            std::memcpy(&bits, values + i, sizeof bits);
+            bad += (bits & kFloatExponent) == kFloatExponent;
+        }
+        if (bad != 0)
             return false;
+    }
     return true;
+}
+
+// Whether a face list is triangles only, (3, a, b, c) each with every index below pointCount. One pass
+// without early exits, so that it vectorizes; what fails it goes to the face-by-face checks.
+bool validTriangles(const int *faceList, int faceListLength, int pointCount)
+{
+    if (pointCount <= 0 || faceListLength % 4 != 0)
+        return false;
+    const auto top = static_cast<std::uint32_t>(pointCount - 1);
+    std::uint32_t bad = 0;
+    for (int i = 0; i < faceListLength; i += 4) {
+        bad |= static_cast<std::uint32_t>(faceList[i]) ^ kTriangleCount;
+        bad |= static_cast<std::uint32_t>(faceList[i + 1]) > top;
+        bad |= static_cast<std::uint32_t>(faceList[i + 2]) > top;
+        bad |= static_cast<std::uint32_t>(faceList[i + 3]) > top;
+    }
+    return bad == 0;
 }
 
 std::vector<float> copyPoints(int count, const float *points)
@@ -87,17 +120,14 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
         return -1;
     }
+    // Triangles, the common case, in one pass; anything else goes face by face through the checks below,
+    // which report the first fault.
+    if (faceListLength > 0 && validTriangles(faceList, faceListLength, pointCount))
+        return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faceListLength / 4, true)
+            .nativeKey();
     int faces = 0;
     long long i = 0;
-    // Triangles, the common case, in one tight pass; the first face that is not a valid triangle goes
-    // to the general checks below, which report it.
-    const auto indexLimit = static_cast<unsigned>(pointCount);
-    while (i + 3 < faceListLength && faceList[i] == 3 && static_cast<unsigned>(faceList[i + 1]) < indexLimit &&
-           static_cast<unsigned>(faceList[i + 2]) < indexLimit && static_cast<unsigned>(faceList[i + 3]) < indexLimit) {
-        i += 4;
-        ++faces;
-    }
-    const bool onlyTriangles = i == faceListLength;
+    bool onlyTriangles = true;
     while (i < faceListLength) {
         const int count = faceList[i];
         if (count < 3) {
@@ -113,6 +143,7 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
                 errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kBadIndex + std::to_string(j));
                 return -1;
             }
+        onlyTriangles = onlyTriangles && count == 3;
         i += count + 1;
         ++faces;
     }

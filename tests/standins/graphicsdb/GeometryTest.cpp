@@ -44,6 +44,13 @@ TEST_P(ShellInserts, AreAcceptedOrRefusedWhole)
 }
 
 const float kNan[] = {0, 0, std::numeric_limits<float>::quiet_NaN()};
+const float kInfinite[] = {0, std::numeric_limits<float>::infinity(), 0};
+// 100 points whose very last coordinate is NaN: coordinates are checked in blocks of 256.
+const std::vector<float> kLateNan = [] {
+    std::vector<float> coordinates(300, 0.5f);
+    coordinates.back() = std::numeric_limits<float>::quiet_NaN();
+    return coordinates;
+}();
 
 const ShellCase kShellCases[] = {
     {"Quad", 4, kSquare, {4, 0, 1, 2, 3}, false, true},
@@ -60,6 +67,13 @@ const ShellCase kShellCases[] = {
     {"NullPoints", 4, nullptr, {}, true, false},
     {"NegativePointCount", -1, kSquare, {}, true, false},
     {"NaNCoordinate", 1, kNan, {}, true, false},
+    {"InfiniteCoordinate", 1, kInfinite, {}, true, false},
+    {"NaNPastTheFirstBlock", 100, kLateNan.data(), {}, true, false},
+    {"TriangleThenQuad", 4, kSquare, {3, 0, 1, 2, 4, 0, 1, 2, 3}, false, true},
+    {"QuadThenTriangle", 4, kSquare, {4, 0, 1, 2, 3, 3, 0, 2, 3}, false, true},
+    {"BadIndexInTheLastTriangle", 4, kSquare, {3, 0, 1, 2, 3, 0, 2, 3, 3, 1, 2, 4}, false, false},
+    {"TriangleThenTruncatedTriangle", 4, kSquare, {3, 0, 1, 2, 3, 0, 1}, false, false},
+    {"TrianglesWithoutPoints", 0, nullptr, {3, 0, 0, 0}, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(FaceLists, ShellInserts, ::testing::ValuesIn(kShellCases),
