@@ -58,6 +58,10 @@ constexpr const char *kUnknownSpace = "unknown colour space \"";
 template <std::size_t N>
 std::optional<int> single(const char *text, const KeywordEntry (&table)[N], const char *message, ErrorChannel &errors)
 {
+    // The keyword exactly as the table spells it, what callers pass nearly always: no normalising copy.
+    for (const KeywordEntry &entry : table)
+        if (std::strcmp(text, entry.word) == 0)
+            return entry.id;
     const auto match = OptionValues::match(OptionParser::normalizeWord(text), table);
     if (!match || match->negated) {
         errors.error(GRAPHICSDB_E_UNKNOWN_OPTION, message + std::string(text) + "\"");
