@@ -3,6 +3,8 @@
 #include "geometry/HoopsCallGuard.h"
 #include "hoops/hc.h"
 
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +18,8 @@ const char* const kNegativeIndexCount = "indexCount < 0";
 const char* const kTooFewStripIndices = "indexCount < 2";
 
 constexpr int kTriangleVertexCount = 3;
+// Face lists up to this many entries (512 triangles) are built on the stack.
+constexpr std::size_t kStackFaceListLength = 2048;
 
 using FaceList = std::vector<int>;
 
@@ -27,7 +31,7 @@ void appendTriangle(FaceList& faces, int a, int b, int c)
     faces.push_back(c);
 }
 
-FaceList separateTriangles(const int* indices, int positionCount, int indexCount)
+void checkSeparateTriangles(int positionCount, int indexCount)
 {
     if (positionCount % 3 != 0) {
         throw std::invalid_argument(kPositionCountNotTriples);
@@ -38,16 +42,17 @@ FaceList separateTriangles(const int* indices, int positionCount, int indexCount
     if (indexCount < 0) {
         throw std::invalid_argument(kNegativeIndexCount);
     }
-    // Sized once and written in place: this runs for every triangle of a model.
-    FaceList faces(static_cast<size_t>(indexCount + indexCount / 3));
-    int* out = faces.data();
+}
+
+// Writes (3, a, b, c) per triangle: this runs for every triangle of a model.
+void writeSeparateTriangles(const int* indices, int indexCount, int* out)
+{
     for (int i = 0; i < indexCount; i += 3, out += 4) {
         out[0] = kTriangleVertexCount;
         out[1] = indices[i];
         out[2] = indices[i + 1];
         out[3] = indices[i + 2];
     }
-    return faces;
 }
 
 // Strips and fans make index count - 2 triangles; fewer than two indices would make a negative
@@ -88,13 +93,34 @@ FaceList fanTriangles(const int* indices, int indexCount)
 }
 
 // The insertion result, or 0 when the insertion threw (reported on the debug stream).
-long long insertShell(const float* positions, int positionCount, const FaceList& faces)
+long long insertShell(const float* positions, int positionCount, const int* faces, std::size_t faceListLength)
 {
     long long inserted = 0;
     CallReportingExceptions([&] {
-        inserted = HC_Insert_Shell(positionCount / 3, positions, static_cast<int>(faces.size()), faces.data());
+        inserted = HC_Insert_Shell(positionCount / 3, positions, static_cast<int>(faceListLength), faces);
     });
     return inserted;
+}
+
+long long insertShell(const float* positions, int positionCount, const FaceList& faces)
+{
+    return insertShell(positions, positionCount, faces.data(), faces.size());
+}
+
+// The face list of a small mesh is built on the stack, so that a model of many meshes allocates none.
+long long insertSeparateTriangles(const float* positions, const int* indices, int positionCount, int indexCount)
+{
+    checkSeparateTriangles(positionCount, indexCount);
+    const auto length = static_cast<std::size_t>(indexCount + indexCount / 3);
+    std::array<int, kStackFaceListLength> local;
+    FaceList large;
+    int* faces = local.data();
+    if (length > local.size()) {
+        large.resize(length);
+        faces = large.data();
+    }
+    writeSeparateTriangles(indices, indexCount, faces);
+    return insertShell(positions, positionCount, faces, length);
 }
 
 } // namespace
@@ -106,7 +132,7 @@ GeometryItemTriangleSetHoops::GeometryItemTriangleSetHoops(const unsigned long l
 {
     switch (mode) {
     case Triangles:
-        setInsertedKey(insertShell(positions, positionCount, separateTriangles(indices, positionCount, indexCount)));
+        setInsertedKey(insertSeparateTriangles(positions, indices, positionCount, indexCount));
         break;
     case Strip:
         setInsertedKey(insertShell(positions, positionCount, stripTriangles(indices, indexCount)));

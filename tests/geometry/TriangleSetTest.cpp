@@ -35,8 +35,28 @@ void PrintTo(const FaceListCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// count triangles cycling through the seven points, as indices or as the face list they make.
+std::vector<int> cyclingTriangles(int count, bool asFaceList)
+{
+    std::vector<int> out;
+    for (int t = 0; t < count; ++t) {
+        if (asFaceList) {
+            out.push_back(3);
+        }
+        out.insert(out.end(), {t % 7, (t + 1) % 7, (t + 2) % 7});
+    }
+    return out;
+}
+
+// Small face lists are built on the stack, larger ones on the heap: both sides of the limit.
+constexpr int kStackTriangles = 512;
+
 const FaceListCase kFaceListCases[] = {
     {"TrianglesKeepTheirIndices", 1, {0, 1, 2, 2, 1, 3}, {3, 0, 1, 2, 3, 2, 1, 3}},
+    {"TrianglesFillingTheStackBuffer", 1, cyclingTriangles(kStackTriangles, false),
+     cyclingTriangles(kStackTriangles, true)},
+    {"TrianglesPastTheStackBuffer", 1, cyclingTriangles(kStackTriangles + 1, false),
+     cyclingTriangles(kStackTriangles + 1, true)},
     {"StripSwapsOddTriangles", 2, {0, 1, 2, 3}, {3, 0, 1, 2, 3, 2, 1, 3}},
     {"FanSharesTheFirstIndex", 3, {0, 1, 2, 3}, {3, 0, 1, 2, 3, 0, 2, 3}},
     {"StripOfTwoIndicesHasNoFaces", 2, {0, 1}, {}},
