@@ -452,6 +452,10 @@ void Database::relinquishMemory()
                 static_cast<Geometry *>(item)->cache().reset();
                 ++cacheInvalidations_;
             }
+            if (item->isGeometry() && static_cast<Geometry *>(item)->drawCache()) {
+                static_cast<Geometry *>(item)->drawCache().reset();
+                ++cacheInvalidations_;
+            }
         }
     }
     for (ChangeListener *listener : listeners_)

@@ -40,11 +40,11 @@ bool ItemPainter::transmissive(const Geometry &item, const NetState &state)
     return false;
 }
 
-void ItemPainter::draw(const Geometry &item, const DrawContext &context)
+void ItemPainter::draw(Geometry &item, const DrawContext &context)
 {
     switch (item.kind()) {
     case Kind::Shell:
-        shells_.draw(static_cast<const Shell &>(item), context);
+        shells_.draw(static_cast<Shell &>(item), context);
         break;
     case Kind::Polyline:
         if (projectAll(static_cast<const PointGeometry &>(item), context)) {

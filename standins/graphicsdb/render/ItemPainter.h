@@ -19,7 +19,7 @@ class ItemPainter {
 public:
     explicit ItemPainter(Rasterizer &raster) : raster_(raster), shells_(raster) {}
 
-    void draw(const Geometry &item, const DrawContext &context);
+    void draw(Geometry &item, const DrawContext &context);
     // Whether any visible part of the item lets light through (and so waits for the second pass).
     static bool transmissive(const Geometry &item, const NetState &state);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace graphicsdb {
 namespace {
@@ -161,6 +162,75 @@ void MarkerStamp::draw(Rasterizer &raster, const ScreenVertex &at, const Paint &
     const int count = strokes(list);
     for (int k = 0; k < count; ++k) {
         stroke(raster, centre, list[k], paint);
+    }
+}
+
+} // namespace graphicsdb
+
+namespace graphicsdb {
+
+bool MarkerStamp::stroked() const
+{
+    switch (shape_) {
+    case Shape::Asterisk:
+    case Shape::Plus:
+    case Shape::Cross:
+        return pixels_ > 2;
+    case Shape::Box:
+    case Shape::Diamond:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MarkerStamp::drawAll(Rasterizer &raster, const ScreenVertex *points, const unsigned char *valid,
+                          std::size_t count, const Rgb *colors, const Rgb &color, const Paint &paint) const
+{
+    if (!stroked() || paint.blend) {
+        // Blending a pixel twice differs from blending it once: these keep to draw().
+        for (std::size_t i = 0; i < count; ++i) {
+            if (valid[i]) {
+                ScreenVertex at = points[i];
+                at.color = colors != nullptr ? colors[i] : color;
+                draw(raster, at, paint);
+            }
+        }
+        return;
+    }
+    // Opaque strokes: a pixel the strokes share takes the same depth and colour each time, so each is
+    // written once, by its offset from the marker's pixel in the target.
+    RenderTarget &target = raster.target();
+    const int width = target.width();
+    const int height = target.height();
+    std::vector<std::ptrdiff_t> offsets;
+    offsets.reserve(offsetCount_);
+    for (std::size_t k = 0; k < offsetCount_; ++k) {
+        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(offsets_[k].dy) * width + offsets_[k].dx;
+        if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) {
+            offsets.push_back(offset);
+        }
+    }
+    const double r = static_cast<double>((pixels_ - 1) / 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!valid[i]) {
+            continue;
+        }
+        const ScreenVertex &at = points[i];
+        const Rgb &own = colors != nullptr ? colors[i] : color;
+        // The marker's pixel is floor(v + 0.5) on each axis; it lies inside with all its strokes when
+        // r <= v + 0.5 < size - r, as plotRecorded() asks.
+        const double sx = at.x + 0.5;
+        const double sy = at.y + 0.5;
+        if (!(sx >= r && sy >= r && sx < width - r && sy < height - r) || !std::isfinite(at.z)) {
+            ScreenVertex copy = at;
+            copy.color = own;
+            draw(raster, copy, paint);
+            continue;
+        }
+        const std::size_t base = static_cast<std::size_t>(static_cast<int>(sy)) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(static_cast<int>(sx));
+        target.replaceStamp(base, offsets.data(), offsets.size(), static_cast<float>(at.z), paint.depthBias, own);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "graphicsdb/render/Rasterizer.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace graphicsdb {
@@ -18,6 +19,10 @@ public:
 
     int pixels() const { return pixels_; }
     void draw(Rasterizer &raster, const ScreenVertex &at, const Paint &paint) const;
+    // The marker at every point with an image (valid[i] != 0), in point order, each in colors[i] or, where
+    // colors is null, in `color`: the pixels draw() gives, for the points of a shell.
+    void drawAll(Rasterizer &raster, const ScreenVertex *points, const unsigned char *valid, std::size_t count,
+                 const Rgb *colors, const Rgb &color, const Paint &paint) const;
 
 private:
     enum class Shape { Dot, Asterisk, Plus, Cross, Circle, Disc, Box, FilledBox, Diamond };
@@ -38,6 +43,8 @@ private:
     // whole pixels since every stroke runs straight or diagonal between whole pixels.
     void recordStrokePixels();
     bool plotRecorded(Rasterizer &raster, double x, double y, const ScreenVertex &at, const Paint &paint) const;
+    // Whether draw() plots the recorded stroke pixels wherever the marker lies wholly inside.
+    bool stroked() const;
 
     Shape shape_;
     int pixels_;

@@ -68,11 +68,20 @@ inline int nearestPixel(double v)
 
 // Whether a stamp centred at (x, y) may cover a pixel of the target; a centre further out also keeps
 // the pixel arithmetic within the int range.
-bool stampMayReach(const RenderTarget &target, double x, double y)
+bool stampMayReach(int width, int height, double x, double y)
 {
     const double limit = Rasterizer::kMaxLinePixels + 1.0;
-    return x > -limit && y > -limit && x < target.width() + limit && y < target.height() + limit;
+    return x > -limit && y > -limit && x < width + limit && y < height + limit;
 }
+
+bool stampMayReach(const RenderTarget &target, double x, double y)
+{
+    return stampMayReach(target.width(), target.height(), x, y);
+}
+
+// More steps than a line can take within the int range: only a line whose clipped ends were lost to
+// rounding far outside the target gets here, and it has nothing to draw.
+constexpr double kMaxLineSteps = 1e9;
 
 // A stamp of side pixels centred on the pixel nearest (x, y). Kept here rather than in square() so
 // that the line loop gets it inlined: the exported member cannot be.
@@ -111,6 +120,207 @@ inline double lineLength(double dx, double dy, bool solid)
     return std::hypot(dx, dy);
 }
 
+// Writes pixels by index as RenderTarget::plot does, with the paint's choice between replacing and
+// blending made once for a whole primitive rather than at every pixel.
+template <bool Blend>
+class PixelWriter {
+public:
+    PixelWriter(RenderTarget &target, const Paint &paint)
+        : target_(target), bias_(paint.depthBias), transmission_(paint.transmission)
+    {
+    }
+
+    void put(std::size_t i, float z, const Rgb &color) const
+    {
+        if (Blend) {
+            target_.blendAt(i, z, bias_, color, transmission_);
+        } else {
+            target_.replaceAt(i, z, bias_, color);
+        }
+    }
+
+private:
+    RenderTarget &target_;
+    float bias_;
+    Rgb transmission_;
+};
+
+// The pixel box a triangle may cover, already clipped to the target.
+struct TriangleSpan {
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+};
+
+// The pixels of a triangle wound so that its inside has positive edge functions. The edge functions
+// are stepped by addition from the first pixel of each row; their steps keep one sign along a row, so
+// the pixels inside a row form one run and the row ends where the run does.
+template <bool Blend, bool Flat>
+void fillTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c,
+                  double inverseArea, const TriangleSpan &span, const Paint &paint)
+{
+    const PixelWriter<Blend> pixels(target, paint);
+    const std::size_t width = static_cast<std::size_t>(target.width());
+    const int x0 = span.x0;
+    const int y0 = span.y0;
+    // Edge functions at the first pixel of each row, and their steps along x and y.
+    const double stepXab = -(b.y - a.y), stepYab = b.x - a.x;
+    const double stepXbc = -(c.y - b.y), stepYbc = c.x - b.x;
+    const double stepXca = -(a.y - c.y), stepYca = a.x - c.x;
+    double rowAb = (b.x - a.x) * (y0 - a.y) - (b.y - a.y) * (x0 - a.x);
+    double rowBc = (c.x - b.x) * (y0 - b.y) - (c.y - b.y) * (x0 - b.x);
+    double rowCa = (a.x - c.x) * (y0 - c.y) - (a.y - c.y) * (x0 - c.x);
+    for (int y = y0; y <= span.y1; ++y) {
+        double eAb = rowAb;
+        double eBc = rowBc;
+        double eCa = rowCa;
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        bool entered = false;
+        for (int x = x0; x <= span.x1; ++x) {
+            if (eAb >= 0.0 && eBc >= 0.0 && eCa >= 0.0) {
+                entered = true;
+                const double la = eBc * inverseArea;
+                const double lb = eCa * inverseArea;
+                const double lc = eAb * inverseArea;
+                const float z = static_cast<float>(a.z * la + b.z * lb + c.z * lc);
+                pixels.put(row + static_cast<std::size_t>(x), z, Flat ? a.color : mix(a.color, b.color, c.color, la, lb, lc));
+            } else if (entered) {
+                break;
+            }
+            eAb += stepXab;
+            eBc += stepXbc;
+            eCa += stepXca;
+        }
+        rowAb += stepYab;
+        rowBc += stepYbc;
+        rowCa += stepYca;
+    }
+}
+
+// The fractions i / n (0 <= i <= n) a line of n steps samples at, for the short lines that make up most
+// of a picture, computed once by the same division the steps would do.
+class StepFractions {
+public:
+    static constexpr int kMaxSteps = 64;
+
+    StepFractions()
+    {
+        for (int n = 1; n <= kMaxSteps; ++n) {
+            for (int i = 0; i <= n; ++i) {
+                table_[start(n) + static_cast<std::size_t>(i)] = static_cast<double>(i) / n;
+            }
+        }
+    }
+    // The fractions of a line of n steps (1 <= n <= kMaxSteps).
+    const double *of(int n) const { return &table_[start(n)]; }
+
+    static const StepFractions &instance()
+    {
+        static const StepFractions fractions;
+        return fractions;
+    }
+
+private:
+    static constexpr std::size_t start(int n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2 - 1; }
+
+    double table_[(kMaxSteps + 1) * (kMaxSteps + 2) / 2] = {};
+};
+
+// One-pixel solid flat-coloured line from a to b, as line() draws it with weight 1.
+template <bool Blend>
+void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int width, int height, const ScreenVertex &a,
+              const ScreenVertex &b, const Rgb &color)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    // The length only says whether the line can be drawn; lengths this small are always finite.
+    if (!(std::fabs(dx) < 1e150 && std::fabs(dy) < 1e150) && !std::isfinite(lineLength(dx, dy, true))) {
+        return;
+    }
+    if (!std::isfinite(a.z) || !std::isfinite(b.z)) {
+        return;
+    }
+    double x0 = a.x;
+    double y0 = a.y;
+    double x1 = b.x;
+    double y1 = b.y;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (!(reach.contains(x0, y0) && reach.contains(x1, y1)) && !ClipSegmentToRect(reach, x0, y0, x1, y1, t0, t1)) {
+        return;
+    }
+    x0 = a.x + t0 * dx;
+    y0 = a.y + t0 * dy;
+    x1 = a.x + t1 * dx;
+    y1 = a.y + t1 * dy;
+    const double steps = std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+    if (!(steps <= kMaxLineSteps)) {
+        return;
+    }
+    const int n = static_cast<int>(steps);
+    const double ex = x1 - x0;
+    const double ey = y1 - y0;
+    const double et = t1 - t0;
+    const double ez = b.z - a.z;
+    const std::size_t stride = static_cast<std::size_t>(width);
+    if (n == 0) {
+        if (stampMayReach(width, height, x0, y0)) {
+            const int cx = nearestPixel(x0);
+            const int cy = nearestPixel(y0);
+            if (cx >= 0 && cy >= 0 && cx < width && cy < height) {
+                pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx),
+                           static_cast<float>(a.z + ez * t0), color);
+            }
+        }
+        return;
+    }
+    // Every step lies between the ends (to rounding): where both ends are pixel centres well inside, no
+    // step needs its own bounds check.
+    const bool inside = std::min(x0, x1) >= 0.0 && std::max(x0, x1) <= width - 1 && std::min(y0, y1) >= 0.0 &&
+                        std::max(y0, y1) <= height - 1;
+    const double *fractions = n <= StepFractions::kMaxSteps ? StepFractions::instance().of(n) : nullptr;
+    for (int i = 0; i <= n; ++i) {
+        const double s = fractions != nullptr ? fractions[i] : static_cast<double>(i) / n;
+        const double t = t0 + et * s;
+        const float z = static_cast<float>(a.z + ez * t);
+        const double x = x0 + ex * s;
+        const double y = y0 + ey * s;
+        if (inside) {
+            pixels.put(static_cast<std::size_t>(nearestPixel(y)) * stride + static_cast<std::size_t>(nearestPixel(x)), z,
+                       color);
+            continue;
+        }
+        if (!stampMayReach(width, height, x, y)) {
+            continue;
+        }
+        const int cx = nearestPixel(x);
+        const int cy = nearestPixel(y);
+        if (cx >= 0 && cy >= 0 && cx < width && cy < height) {
+            pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx), z, color);
+        }
+    }
+}
+
+template <bool Blend>
+void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
+                   const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint)
+{
+    const PixelWriter<Blend> pixels(target, paint);
+    const int width = target.width();
+    const int height = target.height();
+    // The pixel centres of the target widened by one pixel, as line() clips a line of weight 1.
+    const double margin = 1.0;
+    const WindowRect reach{-margin, width - 1 + margin, -margin, height - 1 + margin};
+    for (std::size_t k = 0; k < pairCount; ++k) {
+        const std::uint32_t i = pairs[2 * k];
+        const std::uint32_t j = pairs[2 * k + 1];
+        if (valid[i] && valid[j]) {
+            thinLine(pixels, reach, width, height, points[i], points[j], color);
+        }
+    }
+}
+
 } // namespace
 
 void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0, const Paint &paint)
@@ -123,43 +333,27 @@ void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b0, const S
     const ScreenVertex &b = area > 0.0 ? b0 : c0;
     const ScreenVertex &c = area > 0.0 ? c0 : b0;
     area = std::fabs(area);
-    int x0 = 0;
-    int x1 = 0;
-    int y0 = 0;
-    int y1 = 0;
-    pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), target_.width(), x0, x1);
-    pixelRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), target_.height(), y0, y1);
-    if (x0 > x1 || y0 > y1) {
+    TriangleSpan span;
+    pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), target_.width(), span.x0, span.x1);
+    if (span.x0 > span.x1) {
+        return;
+    }
+    pixelRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), target_.height(), span.y0, span.y1);
+    if (span.y0 > span.y1) {
         return;
     }
     const bool flatColor = a.color == b.color && b.color == c.color;
     const double inverseArea = 1.0 / area;
-    // Edge functions at the first pixel of each row, and their steps along x and y.
-    const double stepXab = -(b.y - a.y), stepYab = b.x - a.x;
-    const double stepXbc = -(c.y - b.y), stepYbc = c.x - b.x;
-    const double stepXca = -(a.y - c.y), stepYca = a.x - c.x;
-    double rowAb = (b.x - a.x) * (y0 - a.y) - (b.y - a.y) * (x0 - a.x);
-    double rowBc = (c.x - b.x) * (y0 - b.y) - (c.y - b.y) * (x0 - b.x);
-    double rowCa = (a.x - c.x) * (y0 - c.y) - (a.y - c.y) * (x0 - c.x);
-    for (int y = y0; y <= y1; ++y) {
-        double eAb = rowAb;
-        double eBc = rowBc;
-        double eCa = rowCa;
-        for (int x = x0; x <= x1; ++x) {
-            if (eAb >= 0.0 && eBc >= 0.0 && eCa >= 0.0) {
-                const double la = eBc * inverseArea;
-                const double lb = eCa * inverseArea;
-                const double lc = eAb * inverseArea;
-                const float z = static_cast<float>(a.z * la + b.z * lb + c.z * lc);
-                target_.plot(x, y, z, flatColor ? a.color : mix(a.color, b.color, c.color, la, lb, lc), paint);
-            }
-            eAb += stepXab;
-            eBc += stepXbc;
-            eCa += stepXca;
+    if (paint.blend) {
+        if (flatColor) {
+            fillTriangle<true, true>(target_, a, b, c, inverseArea, span, paint);
+        } else {
+            fillTriangle<true, false>(target_, a, b, c, inverseArea, span, paint);
         }
-        rowAb += stepYab;
-        rowBc += stepYbc;
-        rowCa += stepYca;
+    } else if (flatColor) {
+        fillTriangle<false, true>(target_, a, b, c, inverseArea, span, paint);
+    } else {
+        fillTriangle<false, false>(target_, a, b, c, inverseArea, span, paint);
     }
 }
 
@@ -254,6 +448,9 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
         return;
     }
     const double steps = std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+    if (!(steps <= kMaxLineSteps)) {
+        return;
+    }
     const int n = static_cast<int>(steps);
     const bool flatColor = a.color == b.color;
     for (int i = 0; i <= n; ++i) {
@@ -265,6 +462,16 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
         const double z = a.z + (b.z - a.z) * t;
         stamp(target_, x0 + (x1 - x0) * s, y0 + (y1 - y0) * s, z, size, flatColor ? a.color : lerp(a.color, b.color, t),
               paint);
+    }
+}
+
+void Rasterizer::thinLines(const ScreenVertex *points, const unsigned char *valid, const std::uint32_t *pairs,
+                           std::size_t pairCount, const Rgb &color, const Paint &paint)
+{
+    if (paint.blend) {
+        thinLinesWith<true>(target_, points, valid, pairs, pairCount, color, paint);
+    } else {
+        thinLinesWith<false>(target_, points, valid, pairs, pairCount, color, paint);
     }
 }
 

@@ -8,6 +8,9 @@
 #include "graphicsdb/render/ScreenVertex.h"
 #include "graphicsdb/viewing/ViewingExport.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace graphicsdb {
 
 class GRAPHICSDB_VIEWING_API Rasterizer {
@@ -28,6 +31,11 @@ public:
     // line starts, and comes back advanced by the line's length.
     void line(const ScreenVertex &a, const ScreenVertex &b, int weight, const LineDash &dash, double &distance,
               const Paint &paint);
+    // One-pixel solid lines in one colour between pairs of points (first index, second index, ...),
+    // pixel for pixel as line() draws each of them; pairs naming a point that has no image (valid[i] == 0)
+    // are skipped.
+    void thinLines(const ScreenVertex *points, const unsigned char *valid, const std::uint32_t *pairs,
+                   std::size_t pairCount, const Rgb &color, const Paint &paint);
     // A filled square of `size` pixels centred on the pixel nearest (x, y).
     void square(double x, double y, double z, int size, const Rgb &color, const Paint &paint);
     // A filled disc, or its outline only, of `size` pixels across centred on (x, y).

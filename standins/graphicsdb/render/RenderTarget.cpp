@@ -17,34 +17,30 @@ unsigned char toByte(float value)
 
 RenderTarget::RenderTarget(int width, int height, const Rgb &background)
     : width_(width), height_(height),
-      color_(3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
-      depth_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), std::numeric_limits<float>::infinity())
+      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+              Texel{background.r, background.g, background.b, std::numeric_limits<float>::infinity()})
 {
-    for (std::size_t i = 0; i < color_.size(); i += 3) {
-        color_[i] = background.r;
-        color_[i + 1] = background.g;
-        color_[i + 2] = background.b;
-    }
 }
 
 Rgb RenderTarget::color(int x, int y) const
 {
-    const float *c = &color_[3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x))];
-    return Rgb{c[0], c[1], c[2]};
+    const Texel &t = texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return Rgb{t.r, t.g, t.b};
 }
 
 float RenderTarget::depth(int x, int y) const
 {
-    return depth_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)].depth;
 }
 
 void RenderTarget::writeRgba(unsigned char *out) const
 {
-    const std::size_t pixels = depth_.size();
+    const std::size_t pixels = texels_.size();
     for (std::size_t i = 0; i < pixels; ++i) {
-        out[4 * i] = toByte(color_[3 * i]);
-        out[4 * i + 1] = toByte(color_[3 * i + 1]);
-        out[4 * i + 2] = toByte(color_[3 * i + 2]);
+        const Texel &t = texels_[i];
+        out[4 * i] = toByte(t.r);
+        out[4 * i + 1] = toByte(t.g);
+        out[4 * i + 2] = toByte(t.b);
         out[4 * i + 3] = 255;
     }
 }

@@ -5,7 +5,13 @@
 #include "core/AttributeTypes.h"
 #include "graphicsdb/viewing/ViewingExport.h"
 
+#include <cstddef>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define GRAPHICSDB_RENDER_SSE2 1
+#endif
 
 namespace graphicsdb {
 
@@ -16,6 +22,15 @@ struct Paint {
     float depthBias = 0.0f;
     bool blend = false;
     Rgb transmission;
+};
+
+// One pixel: its colour and its depth side by side, so that a depth test and the write it allows touch
+// one 16-byte slot.
+struct alignas(16) Texel {
+    float r;
+    float g;
+    float b;
+    float depth;
 };
 
 class GRAPHICSDB_VIEWING_API RenderTarget {
@@ -29,21 +44,11 @@ public:
     void plot(int x, int y, float z, const Rgb &color, const Paint &paint)
     {
         const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
-        if (!(z - paint.depthBias <= depth_[i])) {
-            return;
-        }
-        float *c = &color_[3 * i];
         if (paint.blend) {
-            const Rgb &t = paint.transmission;
-            c[0] = color.r * (1.0f - t.r) + c[0] * t.r;
-            c[1] = color.g * (1.0f - t.g) + c[1] * t.g;
-            c[2] = color.b * (1.0f - t.b) + c[2] * t.b;
-            return;
+            blendAt(i, z, paint.depthBias, color, paint.transmission);
+        } else {
+            replaceAt(i, z, paint.depthBias, color);
         }
-        c[0] = color.r;
-        c[1] = color.g;
-        c[2] = color.b;
-        depth_[i] = z;
     }
     // Same, with a bounds check.
     void plotClipped(int x, int y, float z, const Rgb &color, const Paint &paint)
@@ -51,6 +56,63 @@ public:
         if (x >= 0 && y >= 0 && x < width_ && y < height_) {
             plot(x, y, z, color, paint);
         }
+    }
+
+    // The pixel at index y * width + x takes the colour and depth z unless z - bias lies behind its depth.
+    // Written without a branch on the test where the processor allows: which way it goes is no more
+    // predictable than the scene.
+    void replaceAt(std::size_t i, float z, float bias, const Rgb &color)
+    {
+        Texel &t = texels_[i];
+#ifdef GRAPHICSDB_RENDER_SSE2
+        const __m128 old = _mm_load_ps(&t.r);
+        const __m128 depth = _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3));
+        // Not a number compares false, and keeps the pixel as the scalar test does.
+        const __m128 keep = _mm_cmple_ps(_mm_set1_ps(z - bias), depth);
+        const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
+        _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
+#else
+        if (z - bias <= t.depth) {
+            t = Texel{color.r, color.g, color.b, z};
+        }
+#endif
+    }
+    // replaceAt for the pixels at base + offsets[k], all with the same depth and colour.
+    void replaceStamp(std::size_t base, const std::ptrdiff_t *offsets, std::size_t count, float z, float bias,
+                      const Rgb &color)
+    {
+        Texel *origin = texels_.data() + base;
+#ifdef GRAPHICSDB_RENDER_SSE2
+        const __m128 test = _mm_set1_ps(z - bias);
+        const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
+        for (std::size_t k = 0; k < count; ++k) {
+            Texel &t = origin[offsets[k]];
+            const __m128 old = _mm_load_ps(&t.r);
+            const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
+            _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
+        }
+#else
+        const float test = z - bias;
+        for (std::size_t k = 0; k < count; ++k) {
+            Texel &t = origin[offsets[k]];
+            if (test <= t.depth) {
+                t = Texel{color.r, color.g, color.b, z};
+            }
+        }
+#endif
+    }
+    // The pixel at index i is blended with the colour by the transmission unless z - bias lies behind its
+    // depth, which it keeps.
+    void blendAt(std::size_t i, float z, float bias, const Rgb &color, const Rgb &transmission)
+    {
+        Texel &c = texels_[i];
+        if (!(z - bias <= c.depth)) {
+            return;
+        }
+        const Rgb &t = transmission;
+        c.r = color.r * (1.0f - t.r) + c.r * t.r;
+        c.g = color.g * (1.0f - t.g) + c.g * t.g;
+        c.b = color.b * (1.0f - t.b) + c.b * t.b;
     }
 
     Rgb color(int x, int y) const;
@@ -61,8 +123,7 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<float> color_;
-    std::vector<float> depth_;
+    std::vector<Texel> texels_;
 };
 
 } // namespace graphicsdb

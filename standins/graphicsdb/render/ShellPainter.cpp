@@ -3,6 +3,7 @@
 #include "core/ItemAppearance.h"
 #include "core/Shell.h"
 #include "graphicsdb/render/MarkerStamp.h"
+#include "graphicsdb/render/ShellEdges.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ Rgb colorAt(const PerElement *colors, int point, const Rgb &fallback)
 
 } // namespace
 
-void ShellPainter::draw(const Shell &shell, const DrawContext &context)
+void ShellPainter::draw(Shell &shell, const DrawContext &context)
 {
     if (!projectPoints(shell, context)) {
         return;
@@ -177,7 +178,7 @@ void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
     }
 }
 
-void ShellPainter::drawEdges(const Shell &shell, const DrawContext &context)
+void ShellPainter::drawEdges(Shell &shell, const DrawContext &context)
 {
     const NetState &state = context.state;
     const PartLook look = ItemAppearance::look(state, shell, Part::Edges, -1);
@@ -186,6 +187,12 @@ void ShellPainter::drawEdges(const Shell &shell, const DrawContext &context)
     }
     const Paint paint = context.paint(look.transmission, DrawContext::kLineDepthBias);
     const PerElement *colors = vertexColors(shell, state, kEdges, kVertexEdge);
+    if (colors == nullptr && !paint.blend) {
+        // One colour, drawn opaque: a shared edge drawn again would only write its pixels again.
+        const ShellEdges &edges = ShellEdges::of(shell);
+        raster_.thinLines(screen_.data(), valid_.data(), edges.pairs(), edges.count(), look.color, paint);
+        return;
+    }
     const LineDash solid(LinePattern::Solid);
     const int length = shell.faceListLength();
     for (int offset = 0; offset < length;) {
@@ -218,14 +225,15 @@ void ShellPainter::drawPoints(const Shell &shell, const DrawContext &context)
     const Paint paint = context.paint(look.transmission, DrawContext::kLineDepthBias);
     const PerElement *colors = vertexColors(shell, state, kMarkers, kVertexMarker);
     const MarkerStamp stamp(state.markerSymbol, state.markerSize);
-    for (std::size_t i = 0; i < screen_.size(); ++i) {
-        if (!valid_[i]) {
-            continue;
+    const Rgb *own = nullptr;
+    if (colors != nullptr) {
+        pointColors_.resize(screen_.size());
+        for (std::size_t i = 0; i < screen_.size(); ++i) {
+            pointColors_[i] = colorAt(colors, static_cast<int>(i), look.color);
         }
-        ScreenVertex at = screen_[i];
-        at.color = colorAt(colors, static_cast<int>(i), look.color);
-        stamp.draw(raster_, at, paint);
+        own = pointColors_.data();
     }
+    stamp.drawAll(raster_, screen_.data(), valid_.data(), screen_.size(), own, look.color, paint);
 }
 
 } // namespace graphicsdb

@@ -17,12 +17,12 @@ class ShellPainter {
 public:
     explicit ShellPainter(Rasterizer &raster) : raster_(raster) {}
 
-    void draw(const Shell &shell, const DrawContext &context);
+    void draw(Shell &shell, const DrawContext &context);
 
 private:
     bool projectPoints(const Shell &shell, const DrawContext &context);
     void drawFaces(const Shell &shell, const DrawContext &context);
-    void drawEdges(const Shell &shell, const DrawContext &context);
+    void drawEdges(Shell &shell, const DrawContext &context);
     void drawPoints(const Shell &shell, const DrawContext &context);
     // Brightness per point from its normal; negative where the point has none.
     void pointIntensities(const Shell &shell, const DrawContext &context);
@@ -32,6 +32,7 @@ private:
     std::vector<ScreenVertex> screen_;
     std::vector<unsigned char> valid_;
     std::vector<float> intensity_;
+    std::vector<Rgb> pointColors_;
     std::vector<ScreenVertex> corners_;
     std::vector<int> indices_;
 };
