@@ -148,7 +148,7 @@ long long Segment::bytes() const
         total += static_cast<long long>(name_.capacity()) + 1;
     if (children_)
         total += static_cast<long long>(children_->bucket_count() * sizeof(void *) + children_->size() * kMapNodeBytes);
-    total += localKeys_.bytes(kMapNodeBytes);
+    total += localKeys_.bytes();
     if (attributes_)
         total += static_cast<long long>(sizeof(AttributeSet));
     if (matrix_)

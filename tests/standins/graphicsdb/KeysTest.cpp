@@ -1,6 +1,10 @@
 // Keys: native keys, renumbering in local and global scope, resolution rules, public keys.
 #include "GraphicsDbFixture.h"
 
+#include <iterator>
+#include <map>
+#include <vector>
+
 namespace {
 
 using Keys = GraphicsDbTest;
@@ -194,6 +198,75 @@ TEST_F(Keys, ContentsSearchesNestSixteenDeep)
     EXPECT_EQ(GraphicsDb_Search_Depth(), 16);
     for (int i = 0; i < 16; ++i)
         HC_End_Contents_Search();
+}
+
+// The local keys of one segment against a plain map, through binds, clashes, renumbering and deletion
+// in a mixed order: sequential ids, ids whose low bits are all zero, the largest keys, down to one key
+// and none, then many again.
+TEST_F(Keys, LocalKeysOfManyItemsResolveLikeAMap)
+{
+    const HC_KEY segment = HC_Open_Segment("/many");
+    std::vector<HC_KEY> keys;
+    for (HC_KEY k = 1; k <= 70; ++k)
+        keys.push_back(k);
+    for (HC_KEY k = 1; k <= 40; ++k)
+        keys.push_back(k << 24);
+    for (HC_KEY k = 0; k < 10; ++k)
+        keys.push_back(0x7FFFFFFFFFFFFFFFLL - k);
+    std::map<HC_KEY, HC_KEY> model;   // local key -> native key of its marker
+    auto check = [&](const char *phase) {
+        for (HC_KEY key : keys) {
+            const auto found = model.find(key);
+            EXPECT_EQ(GraphicsDb_Resolve(segment, key), found == model.end() ? -1 : found->second)
+                << phase << ", key " << key;
+        }
+    };
+    for (HC_KEY key : keys) {
+        const HC_KEY marker = HC_Insert_Marker(0.0, 0.0, 0.0);
+        ASSERT_EQ(HC_Renumber_Key(marker, key, "local"), key);
+        model[key] = marker;
+    }
+    check("all bound");
+    // A key in use by another item is refused and changes nothing.
+    const HC_KEY spare = HC_Insert_Marker(1.0, 0.0, 0.0);
+    EXPECT_EQ(HC_Renumber_Key(spare, keys[5], "local"), -1);
+    EXPECT_EQ(lastCode(), GRAPHICSDB_E_KEY_IN_USE);
+    check("after a clash");
+    // Every third item deleted, every fifth of the rest renumbered to a key nobody had.
+    HC_KEY fresh = 1000;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const HC_KEY key = keys[i];
+        if (i % 3 == 0) {
+            HC_Delete_By_Key(key);
+            model.erase(key);
+        } else if (i % 5 == 0) {
+            const HC_KEY marker = model[key];
+            ASSERT_EQ(HC_Renumber_Key(key, fresh, "local"), fresh);
+            model.erase(key);
+            model[fresh] = marker;
+            keys.push_back(fresh++);
+        }
+    }
+    check("after deleting and renumbering");
+    // Down to one key and none, then bound again.
+    for (auto it = model.begin(); it != model.end();) {
+        if (std::next(it) == model.end())
+            break;
+        HC_Delete_By_Key(it->first);
+        it = model.erase(it);
+    }
+    check("one key left");
+    HC_Delete_By_Key(model.begin()->first);
+    model.clear();
+    check("none left");
+    for (std::size_t i = 0; i < keys.size(); i += 2) {
+        const HC_KEY marker = HC_Insert_Marker(0.0, 1.0, 0.0);
+        ASSERT_EQ(HC_Renumber_Key(marker, keys[i], "local"), keys[i]);
+        model[keys[i]] = marker;
+    }
+    check("bound again");
+    HC_Close_Segment();
+    EXPECT_EQ(GraphicsDb_Error_Count(), 1);   // the clash alone; the fixture checks the key counts
 }
 
 } // namespace
