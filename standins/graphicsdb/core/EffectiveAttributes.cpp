@@ -11,16 +11,36 @@ namespace {
 const AttributeSet kNothing;
 }
 
-const AttributeSet &EffectiveAttributes::merged(Segment &segment, std::uint64_t stamp)
+const AttributeSet &EffectiveAttributes::merged(Segment &segment, std::uint64_t now)
 {
     if (segment.styles().empty())
         return segment.attributes() ? *segment.attributes() : kNothing;
-    if (const AttributeSet *cached = segment.mergedCache(stamp))
+    const AttributeSet *cached = segment.mergedCache();
+    if (cached && unchangedSince(segment, segment.mergedStamp()))
         return *cached;
-    std::vector<const Segment *> stack;
-    segment.setMergedCache(compute(segment, stack), stamp);
+    stack_.clear();
+    segment.setMergedCache(compute(segment, stack_), now);
     ++builds_;
-    return *segment.mergedCache(stamp);
+    return *segment.mergedCache();
+}
+
+bool EffectiveAttributes::unchangedSince(const Segment &start, std::uint64_t stamp)
+{
+    stack_.clear();
+    stack_.push_back(&start);
+    // Every segment reachable through style references, each once; its own items and attributes
+    // stamp it when they change, a new or deleted style reference stamps the segment that holds it.
+    for (std::size_t next = 0; next < stack_.size(); ++next) {
+        const Segment &segment = *stack_[next];
+        if (segment.changeStamp() > stamp)
+            return false;
+        for (const StyleRef *ref : segment.styles()) {
+            const Segment *style = &ref->style();
+            if (std::find(stack_.begin(), stack_.end(), style) == stack_.end())
+                stack_.push_back(style);
+        }
+    }
+    return true;
 }
 
 AttributeSet EffectiveAttributes::compute(Segment &segment, std::vector<const Segment *> &stack)

@@ -79,11 +79,10 @@ public:
     std::unique_ptr<Extension> &view() { return view_; }
     std::unique_ptr<Extension> &cache() { return cache_; }
 
-    // Merged settings of styles and local attributes, cached until the given stamp changes.
-    const AttributeSet *mergedCache(std::uint64_t stamp) const
-    {
-        return merged_ && merged_->stamp == stamp ? &merged_->settings : nullptr;
-    }
+    // Merged settings of styles and local attributes, with the change counter at which they were made;
+    // null when none are cached.
+    const AttributeSet *mergedCache() const { return merged_ ? &merged_->settings : nullptr; }
+    std::uint64_t mergedStamp() const { return merged_ ? merged_->stamp : 0; }
     void setMergedCache(AttributeSet merged, std::uint64_t stamp);
     bool dropMergedCache();
 

@@ -210,6 +210,61 @@ TEST_F(Effective, StylePrecedence)
     EXPECT_EQ(net("/a", "modelling matrix"), "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1");
 }
 
+// Merged settings stay cached through changes elsewhere in the tree, and follow every change of the
+// segment and of the styles it draws on, however deep.
+TEST_F(Effective, MergedSettingsFollowTheirStylesOnly)
+{
+    auto builds = [] {
+        GraphicsDb_Stats stats{};
+        GraphicsDb_Statistics(&stats);
+        return stats.cache_builds;
+    };
+    HC_Open_Segment("/styles/inner");
+    HC_Set_Color("faces = red");
+    HC_Close_Segment();
+    HC_Open_Segment("/styles/outer");
+    HC_Style_Segment("/styles/inner");
+    HC_Close_Segment();
+    HC_Open_Segment("/a");
+    HC_Style_Segment("/styles/outer");
+    HC_Close_Segment();
+    EXPECT_EQ(net("/a", "color faces"), "(r=1 g=0 b=0)");
+    const long long built = builds();
+
+    struct Change {
+        const char *segment;
+        const char *color;      // set on the segment
+        const char *expected;   // colour of /a's faces afterwards
+        bool rebuilds;
+    };
+    const Change changes[] = {
+        {"/elsewhere", "faces = blue", "(r=1 g=0 b=0)", false},
+        {"/styles", "faces = blue", "(r=1 g=0 b=0)", false},   // owns the styles, lends nothing
+        {"/styles/inner", "faces = green", "(r=0 g=1 b=0)", true},
+        {"/styles/outer", "faces = white", "(r=1 g=1 b=1)", true},
+        {"/a", "faces = black", "(r=0 g=0 b=0)", true},
+    };
+    long long expectedBuilds = built;
+    for (const Change &change : changes) {
+        HC_Open_Segment(change.segment);
+        HC_Set_Color(change.color);
+        HC_Close_Segment();
+        EXPECT_EQ(net("/a", "color faces"), change.expected) << change.segment;
+        expectedBuilds += change.rebuilds ? 1 : 0;
+        EXPECT_EQ(builds(), expectedBuilds) << change.segment;
+    }
+    // Deleting a style takes its reference away from the segment it styled, which is seen too.
+    HC_Open_Segment("/a");
+    HC_Set_Color("faces = black");
+    HC_Close_Segment();
+    const HC_KEY extra = HC_Open_Segment("/styles/outer");
+    HC_Set_Rendering_Options("attribute lock = (color = faces)");
+    HC_Close_Segment();
+    EXPECT_EQ(net("/a", "color faces"), "(r=1 g=1 b=1)");
+    HC_Delete_By_Key(extra);
+    EXPECT_EQ(net("/a", "color faces"), "(r=0 g=0 b=0)");
+}
+
 TEST_F(Effective, NetMatrixComposesInnermostFirst)
 {
     const float scale[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
