@@ -6,6 +6,7 @@
 #include "core/Shell.h"
 #include "core/Text.h"
 #include "graphicsdb/selection/GeometryCache.h"
+#include "graphicsdb/selection/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,10 @@ std::vector<SelectionEntry> AreaSelector::select(Segment &start)
 void AreaSelector::enterSegment(const Segment &, const NetState &state)
 {
     const Matrix4 objectToWindow = Matrix4::fromDoubles(state.net.data()) * worldToWindow_;
-    levels_.push_back(Level{objectToWindow, AreaFrustum(area_, objectToWindow, minimumW_, perspective_)});
+    levels_.push_back(Level{objectToWindow, {}, AreaFrustum(area_, objectToWindow, minimumW_, perspective_)});
+    for (int i = 0; i < 12; ++i) {
+        levels_.back().reach[i] = std::fabs(objectToWindow[i]);
+    }
 }
 
 void AreaSelector::leaveSegment(const Segment &)
@@ -84,6 +88,16 @@ bool AreaSelector::projectVertex(const float *points, int index, Vec3 &window)
     return projectedOk_[i] != 0;
 }
 
+bool AreaSelector::missesArea(double minX, double maxX, double minY, double maxY) const
+{
+    // With a margin far above the rounding of the projection, so that a point on the area's edge is never
+    // lost.
+    constexpr double kRectangleMargin = 1e-9;
+    const WindowRect &area = hits_.area();
+    return maxX < area.left - kRectangleMargin || minX > area.right + kRectangleMargin ||
+           maxY < area.bottom - kRectangleMargin || minY > area.top + kRectangleMargin;
+}
+
 ShellBvh::Candidate AreaSelector::faceBound(const Vec3 *points, int count) const
 {
     double minX = points[0].x;
@@ -97,6 +111,9 @@ ShellBvh::Candidate AreaSelector::faceBound(const Vec3 *points, int count) const
         minY = std::min(minY, points[k].y);
         maxY = std::max(maxY, points[k].y);
         minZ = std::min(minZ, points[k].z);
+    }
+    if (missesArea(minX, maxX, minY, maxY)) {
+        return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0};
     }
     const Vec3 c = hits_.centre();
     const double dx = std::max({0.0, minX - c.x, c.x - maxX});
@@ -150,7 +167,6 @@ namespace {
 // -1 .. 1): a node is dropped only when it is clearly worse.
 constexpr double kDistanceSlack = 1e-9;
 constexpr double kDepthSlack = 1e-7;
-constexpr double kRectangleMargin = 1e-9;
 
 // Whether a hit is better than another: nearer the centre, or as near and in front.
 bool nearer(const NearestHit &a, const NearestHit &b)
@@ -166,29 +182,26 @@ bool tied(const NearestHit &a, const NearestHit &b)
 
 } // namespace
 
-ShellBvh::Candidate AreaSelector::windowBound(const Box3 &box) const
+ShellBvh::Candidate AreaSelector::windowBound(const float *lo, const float *hi) const
 {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     // Open bounds when the box reaches too near a perspective camera: it may show anywhere. A box wholly
     // behind that limit shows nowhere.
     constexpr ShellBvh::Candidate kOpen{0.0, -kInfinity, 0};
     constexpr ShellBvh::Candidate kNowhere{kInfinity, kInfinity, 0};
-    if (box.isEmpty()) {
-        return kNowhere;
-    }
     // Each homogeneous window coordinate over the box lies within its value at the centre plus or minus
     // the sum of the half extents times the matrix column: an interval per coordinate, cheaper than the
-    // eight corners and still a true bound.
-    const Matrix4 &m = levels_.back().objectToWindow;
-    const Vec3 &lo = box.min();
-    const Vec3 &hi = box.max();
-    const Vec4 centre = m.apply({(lo.x + hi.x) * 0.5, (lo.y + hi.y) * 0.5, (lo.z + hi.z) * 0.5});
-    const double ex = (hi.x - lo.x) * 0.5;
-    const double ey = (hi.y - lo.y) * 0.5;
-    const double ez = (hi.z - lo.z) * 0.5;
-    auto spread = [&](int column) {
-        return std::fabs(ex * m[column]) + std::fabs(ey * m[4 + column]) + std::fabs(ez * m[8 + column]);
-    };
+    // eight corners and still a true bound. Hierarchy boxes are never empty.
+    const Level &level = levels_.back();
+    const Matrix4 &m = level.objectToWindow;
+    const double *r = level.reach;
+    const double lx = lo[0], ly = lo[1], lz = lo[2];
+    const double hx = hi[0], hy = hi[1], hz = hi[2];
+    const Vec4 centre = m.apply({(lx + hx) * 0.5, (ly + hy) * 0.5, (lz + hz) * 0.5});
+    const double ex = (hx - lx) * 0.5;
+    const double ey = (hy - ly) * 0.5;
+    const double ez = (hz - lz) * 0.5;
+    auto spread = [&](int column) { return ex * r[column] + ey * r[4 + column] + ez * r[8 + column]; };
     const double sx = spread(0);
     const double sy = spread(1);
     const double sz = spread(2);
@@ -213,11 +226,8 @@ ShellBvh::Candidate AreaSelector::windowBound(const Box3 &box) const
     const double minY = least(centre.y - sy);
     const double maxY = greatest(centre.y + sy);
     const double minZ = least(centre.z - sz);
-    // Nothing inside can meet the area when the rectangle misses it (with a margin far above the
-    // rounding of the projection, so that a point on the area's edge is never lost).
-    const WindowRect &area = hits_.area();
-    if (maxX < area.left - kRectangleMargin || minX > area.right + kRectangleMargin ||
-        maxY < area.bottom - kRectangleMargin || minY > area.top + kRectangleMargin) {
+    // Nothing inside can meet the area when the rectangle misses it.
+    if (missesArea(minX, maxX, minY, maxY)) {
         return kNowhere;
     }
     const Vec3 c = hits_.centre();
@@ -237,6 +247,12 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
     const auto &shell = static_cast<const Shell &>(item);
     const float *points = shell.points().data();
     const ShellBvh *bvh = GeometryCache::of(item).bvh(item);
+    // Most shells whose box meets the area's frustum near its edges lie wholly outside it.
+    if (!levels_.back().frustum.mayOverlapBall(bvh->ballCentre(), bvh->ballRadius())) {
+        return false;
+    }
+    bvh->prefetch();
+    prefetchBytes(points, shell.points().size() * sizeof(float));
     bool hit = false;
     // Best first: once something is hit, nodes whose window bounds cannot beat it are never opened. Ties
     // go to the primitive a depth-first walk of the hierarchy meets first (lowest rank), so the hit point
@@ -256,7 +272,7 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
             bestRank = rank;
         }
     };
-    const auto key = [this](const Box3 &box) { return windowBound(box); };
+    const auto key = [this](const float *min, const float *max) { return windowBound(min, max); };
     startShell(shell.pointCount());
     bvh->nearestFirst(queue_, key, skip, [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
         NearestHit local;
@@ -276,12 +292,10 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
                 return;
             }
         }
-        // A face whose projected rectangle cannot beat the best hit needs no test.
-        if (best.found) {
-            ShellBvh::Candidate bound = faceBound(scratch_.data(), count);
-            if (skip(bound)) {
-                return;
-            }
+        // A face whose projected rectangle misses the area, or cannot beat the best hit, needs no test.
+        const ShellBvh::Candidate bound = faceBound(scratch_.data(), count);
+        if (bound.distance == std::numeric_limits<double>::infinity() || skip(bound)) {
+            return;
         }
         // A filled face covers its edges and vertices: nothing of them hits where the face does not,
         // and none of their points is nearer the centre than the face's own.

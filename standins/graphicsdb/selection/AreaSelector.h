@@ -31,9 +31,11 @@ public:
     std::vector<SelectionEntry> select(Segment &start);
 
 private:
-    // Per entered segment: its object-to-window matrix and the area's frustum in its coordinates.
+    // Per entered segment: its object-to-window matrix, the magnitudes of its first three rows (how far
+    // half extents move each coordinate) and the area's frustum in its coordinates.
     struct Level {
         Matrix4 objectToWindow;
+        double reach[12];
         AreaFrustum frustum;
     };
 
@@ -46,9 +48,11 @@ private:
     bool testShell(Geometry &item, const NetState &state, NearestHit &best);
     // Lower bounds, in window coordinates, of the distance from the area's centre and of z over a box
     // of the innermost segment's object coordinates.
-    ShellBvh::Candidate windowBound(const Box3 &box) const;
-    // The same bounds over a projected face.
+    ShellBvh::Candidate windowBound(const float *min, const float *max) const;
+    // The same bounds over a projected face; an infinite distance when its rectangle misses the area.
     ShellBvh::Candidate faceBound(const Vec3 *points, int count) const;
+    // Whether a window rectangle surely misses the area.
+    bool missesArea(double minX, double maxX, double minY, double maxY) const;
     // Projection of a shell's vertices, each done once per shell: startShell, then projectVertex.
     void startShell(int pointCount);
     bool projectVertex(const float *points, int index, Vec3 &window);

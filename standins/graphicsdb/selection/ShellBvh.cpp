@@ -1,8 +1,10 @@
 #include "graphicsdb/selection/ShellBvh.h"
 
 #include "core/Shell.h"
+#include "graphicsdb/selection/Prefetch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace graphicsdb {
 
@@ -58,6 +60,22 @@ void ShellBvh::collect(const float *points, int pointCount, int faceListLength, 
     nodes_.shrink_to_fit();
     const Node &root = nodes_.front();
     bounds_ = root.box();
+    encloseInBall(points, pointCount);
+}
+
+void ShellBvh::encloseInBall(const float *points, int pointCount)
+{
+    // Rounding of the distances is far below this relative widening, so every point stays inside.
+    constexpr double kWidening = 1e-9;
+    ballCentre_ = {(bounds_.min().x + bounds_.max().x) * 0.5, (bounds_.min().y + bounds_.max().y) * 0.5,
+                   (bounds_.min().z + bounds_.max().z) * 0.5};
+    double farthest = 0.0;
+    for (int i = 0; i < pointCount; ++i) {
+        const float *p = points + 3 * static_cast<std::size_t>(i);
+        const Vec3 d = Vec3{p[0], p[1], p[2]} - ballCentre_;
+        farthest = std::max(farthest, d.dot(d));
+    }
+    ballRadius_ = std::sqrt(farthest) * (1.0 + kWidening);
 }
 
 ShellBvh::ShellBvh(const float *points, int pointCount, const int *faceList, int faceListLength)
@@ -130,6 +148,12 @@ void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std
     nodes_.push_back(Node{});
     build(items, node.first, begin, middle, depth + 1);
     build(items, node.first + 1, middle, end, depth + 1);
+}
+
+void ShellBvh::prefetch() const
+{
+    prefetchBytes(nodes_.data(), nodes_.size() * sizeof(Node));
+    prefetchBytes(primitives_.data(), primitives_.size() * sizeof(Primitive));
 }
 
 long long ShellBvh::bytes() const

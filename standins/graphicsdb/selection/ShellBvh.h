@@ -33,6 +33,11 @@ public:
     explicit ShellBvh(const Shell &shell);
 
     const Box3 &bounds() const { return bounds_; }
+    // Asks the processor to fetch the nodes and primitives ahead of a search.
+    void prefetch() const;
+    // A ball around every point of the shell: centred in its box, radius to the farthest point.
+    const Vec3 &ballCentre() const { return ballCentre_; }
+    double ballRadius() const { return ballRadius_; }
     std::size_t primitiveCount() const { return primitives_.size(); }
     long long bytes() const;
 
@@ -69,7 +74,8 @@ public:
         std::uint32_t node;
     };
 
-    // Like query, but nearest first: nodes are opened in the order of key(box) (a Candidate with distance
+    // Like query, but nearest first: nodes are opened in the order of key(min, max) over the node's box
+    // (a Candidate with distance
     // and z; an infinite distance when nothing in the box can meet the area, which also does the culling),
     // and a node is dropped, before or after waiting, when skip(candidate) says that nothing in it can beat
     // what visit(primitive, rank) has found so far. The rank of a primitive is its place in query's order.
@@ -85,7 +91,8 @@ public:
             return a.distance > b.distance || (a.distance == b.distance && a.z > b.z);
         };
         const auto offer = [&](std::uint32_t index) {
-            Candidate candidate = key(nodes_[index].box());
+            const Node &node = nodes_[index];
+            Candidate candidate = key(node.min, node.max);
             candidate.node = index;
             if (candidate.distance != std::numeric_limits<double>::infinity() && !skip(candidate)) {
                 queue.push_back(candidate);
@@ -124,10 +131,13 @@ private:
 
     template <class Faces> void collect(const float *points, int pointCount, int faceListLength, const Faces &faces);
     void build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end, int depth);
+    void encloseInBall(const float *points, int pointCount);
 
     std::vector<Node> nodes_;
     std::vector<Primitive> primitives_;
     Box3 bounds_;
+    Vec3 ballCentre_;
+    double ballRadius_ = 0.0;
 };
 
 } // namespace graphicsdb

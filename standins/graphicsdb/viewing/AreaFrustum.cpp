@@ -58,4 +58,23 @@ bool AreaFrustum::mayOverlap(const Box3 &box) const
     return true;
 }
 
+bool AreaFrustum::mayOverlapBall(const Vec3 &centre, double radius) const
+{
+    for (int i = 0; i < planeCount_; ++i) {
+        const Plane &p = planes_[i];
+        // The largest value of the plane over the ball: at its centre plus the radius along the normal.
+        const double reach = radius * std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        const double best = p.a * centre.x + p.b * centre.y + p.c * centre.z + p.d + reach;
+        if (best >= 0.0) {
+            continue;
+        }
+        const double magnitude = std::fabs(p.a * centre.x) + std::fabs(p.b * centre.y) + std::fabs(p.c * centre.z) +
+                                 std::fabs(p.d) + reach;
+        if (best < -kSlack * magnitude) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace graphicsdb

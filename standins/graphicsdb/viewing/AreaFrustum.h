@@ -17,6 +17,8 @@ public:
     AreaFrustum(const WindowRect &area, const Matrix4 &objectToWindow, double minimumW, bool perspective);
 
     bool mayOverlap(const Box3 &objectBox) const;
+    // The same for a ball: often much tighter than its box, and as cheap.
+    bool mayOverlapBall(const Vec3 &centre, double radius) const;
 
 private:
     struct Plane {

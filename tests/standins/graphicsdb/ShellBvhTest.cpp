@@ -87,6 +87,38 @@ TEST(ShellBvhTest, PointsNoFaceUsesArePrimitivesOfTheirOwn)
     EXPECT_TRUE(Query(bvh, far).empty());
 }
 
+TEST(ShellBvhTest, BallHoldsEveryPointAndCullsOnlyAreasClearOfIt)
+{
+    const Grid grid(40);
+    const ShellBvh bvh(grid.points.data(), grid.pointCount(), grid.faces.data(), static_cast<int>(grid.faces.size()));
+    for (std::size_t i = 0; i < grid.points.size(); i += 3) {
+        const Vec3 d = Vec3{grid.points[i], grid.points[i + 1], grid.points[i + 2]} - bvh.ballCentre();
+        EXPECT_LE(d.length(), bvh.ballRadius());
+    }
+    // Perspective from above the grid's centre: the grid spans about -0.4 .. 0.4 of the window, its
+    // ball about -0.64 .. 0.64.
+    const Camera camera({20, 20, 60}, {20, 20, 0}, {0, 1, 0}, 100, 100, Projection::Perspective);
+    struct Case {
+        double left, right, bottom, top;
+        bool meetsBall;
+    };
+    const Case cases[] = {
+        {0.01, 0.02, 0.01, 0.02, true},    // over the middle of the grid
+        {0.39, 0.45, 0.39, 0.45, true},    // over one of its corners
+        {0.70, 0.75, 0.00, 0.05, false},   // beside it, clear of the ball
+        {0.90, 0.95, 0.90, 0.95, false},   // diagonally clear of it
+    };
+    for (const Case &c : cases) {
+        const AreaFrustum frustum(WindowRect::fromBounds(c.left, c.right, c.bottom, c.top), camera.worldToWindow(),
+                                  camera.minimumW(), true);
+        EXPECT_EQ(frustum.mayOverlapBall(bvh.ballCentre(), bvh.ballRadius()), c.meetsBall) << c.left << ", " << c.bottom;
+        // Whatever the hierarchy offers lies in a ball the frustum may overlap.
+        if (!Query(bvh, frustum).empty()) {
+            EXPECT_TRUE(frustum.mayOverlapBall(bvh.ballCentre(), bvh.ballRadius())) << c.left << ", " << c.bottom;
+        }
+    }
+}
+
 TEST(ShellBvhTest, EmptyShellHasNoPrimitives)
 {
     const ShellBvh bvh(nullptr, 0, nullptr, 0);
