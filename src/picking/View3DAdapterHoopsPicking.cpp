@@ -10,6 +10,7 @@
 #include "kavlocore/RenderId.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using KavloCore::EntityId;
@@ -34,25 +35,27 @@ constexpr int kMinimumKeyCount = 5;
 // Pixel coordinates beyond this are nowhere on any window and cannot be narrowed to int safely.
 constexpr double kLargestPixel = 1.0e9;
 
-// Reads the current selection's key list whole, never past the buffer it is read into.
-std::vector<HC_KEY> selectionKeys()
+// Reads the current selection's key list whole into keys, never past the buffer it is read into. The
+// vector is reused from item to item, so that reading allocates only for the longest list.
+void selectionKeys(std::vector<HC_KEY>& keys)
 {
     int total = 0;
     HC_Show_Selection_Keys_Count(&total);
     if (total <= kKeyBufferSize) {
-        HC_KEY keys[kKeyBufferSize] = {};
+        HC_KEY buffer[kKeyBufferSize] = {};
         int count = 0;
-        HC_Show_Selection_Keys(&count, keys);
+        HC_Show_Selection_Keys(&count, buffer);
         if (count < 0 || count > kKeyBufferSize) {
-            return {};
+            keys.clear();
+            return;
         }
-        return std::vector<HC_KEY>(keys, keys + count);
+        keys.assign(buffer, buffer + count);
+        return;
     }
-    std::vector<HC_KEY> keys(static_cast<std::size_t>(total), 0);
+    keys.assign(static_cast<std::size_t>(total), 0);
     int count = 0;
     HC_Show_Selection_Keys_Sized(total, &count, keys.data());
     keys.resize(count >= 0 && count <= total ? static_cast<std::size_t>(count) : 0);
-    return keys;
 }
 
 // The key path from the picture's child down to the item, top first; false when the item is not
@@ -76,6 +79,7 @@ bool keyPathBelowPicture(const std::vector<HC_KEY>& keys, HC_KEY pictureKey, std
         return false;
     }
     path.clear();
+    path.reserve(static_cast<std::size_t>(t) + 1);
     for (int i = t; i >= 0; --i) {
         path.push_back(static_cast<unsigned long long>(keys[static_cast<std::size_t>(i)]));
     }
@@ -139,9 +143,12 @@ void View3DAdapterHoops::getAllPicks(int x, int y, std::vector<Pick>& picks)
                                                    right, bottom, top);
     // A single selected item is a pick like any other.
     if (count >= 1) {
+        picks.reserve(static_cast<std::size_t>(count));
+        std::vector<HC_KEY> keys;
+        std::vector<unsigned long long> path;
         do {
-            std::vector<unsigned long long> path;
-            if (!keyPathBelowPicture(selectionKeys(), pictureKey, path)) {
+            selectionKeys(keys);
+            if (!keyPathBelowPicture(keys, pictureKey, path)) {
                 continue;
             }
             Pick pick(0, 0.0f, 0.0f);
@@ -157,7 +164,7 @@ void View3DAdapterHoops::getAllPicks(int x, int y, std::vector<Pick>& picks)
             position[0] = worldX;
             position[1] = worldY;
             position[2] = worldZ;
-            picks.push_back(pick);
+            picks.push_back(std::move(pick));
         } while (HC_Find_Related_Selection());
     }
     HC_Close_Segment();
