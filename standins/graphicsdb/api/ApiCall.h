@@ -14,7 +14,7 @@ namespace graphicsdb {
 class ApiCall {
 public:
     template <class R, class Describe, class Body>
-    static R run(const char *function, R failure, Describe &&describe, Body &&body)
+    static R run(const char *function, R failure, Describe describe, Body &&body)
     {
         Context &context = Context::instance();
         if (!enter(context, function))
@@ -30,7 +30,7 @@ public:
     }
 
     template <class Describe, class Body>
-    static void runVoid(const char *function, Describe &&describe, Body &&body)
+    static void runVoid(const char *function, Describe describe, Body &&body)
     {
         Context &context = Context::instance();
         if (enter(context, function)) {
@@ -56,21 +56,22 @@ private:
     static void internalFailure(Context &context);
 
     template <class R, class Describe>
-    static R finish(Context &context, const char *function, Describe &describe, R result)
+    static R finish(Context &context, const char *function, const Describe &describe, R result)
     {
         if (context.journal().enabled())
             record(context, function, describe, result);
         return result;
     }
-    // The journal entries, out of line: their strings would otherwise give every call a stack frame.
+    // The journal entries, out of line: their strings would otherwise give every call a stack frame. The
+    // argument text travels by value, so that the calling path never needs it in memory.
     template <class R, class Describe>
-    [[gnu::noinline, gnu::cold]] static void record(Context &context, const char *function, Describe &describe,
+    [[gnu::noinline, gnu::cold]] static void record(Context &context, const char *function, Describe describe,
                                                      R result)
     {
         context.journal().record(function, describe().str(), std::to_string(result), context.errors().callCodes());
     }
     template <class Describe>
-    [[gnu::noinline, gnu::cold]] static void recordVoid(Context &context, const char *function, Describe &describe)
+    [[gnu::noinline, gnu::cold]] static void recordVoid(Context &context, const char *function, Describe describe)
     {
         context.journal().record(function, describe().str(), std::string(), context.errors().callCodes());
     }
