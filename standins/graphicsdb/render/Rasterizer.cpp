@@ -153,49 +153,71 @@ struct TriangleSpan {
     int y1 = 0;
 };
 
-// The pixels of a triangle wound so that its inside has positive edge functions. The edge functions
-// are stepped by addition from the first pixel of each row; their steps keep one sign along a row, so
-// the pixels inside a row form one run and the row ends where the run does.
+// Edge functions of a triangle wound so that its inside has positive values: their values at the first
+// pixel of the span and their steps along x and y. Values are stepped by addition, pixel by pixel and
+// row by row, so that every pixel sees the same sums whichever loop visits it.
+struct EdgeFunctions {
+    EdgeFunctions(const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c, int x0, int y0)
+        : stepXab(-(b.y - a.y)), stepYab(b.x - a.x), stepXbc(-(c.y - b.y)), stepYbc(c.x - b.x), stepXca(-(a.y - c.y)),
+          stepYca(a.x - c.x), rowAb((b.x - a.x) * (y0 - a.y) - (b.y - a.y) * (x0 - a.x)),
+          rowBc((c.x - b.x) * (y0 - b.y) - (c.y - b.y) * (x0 - b.x)),
+          rowCa((a.x - c.x) * (y0 - c.y) - (a.y - c.y) * (x0 - c.x))
+    {
+    }
+    double stepXab, stepYab, stepXbc, stepYbc, stepXca, stepYca;
+    double rowAb, rowBc, rowCa;
+};
+
+// Writes the pixel of a triangle whose edge functions there are eAb, eBc, eCa (all >= 0).
+template <bool Blend, bool Flat>
+inline void putTrianglePixel(const PixelWriter<Blend> &pixels, std::size_t index, const ScreenVertex &a,
+                             const ScreenVertex &b, const ScreenVertex &c, double inverseArea, double eAb, double eBc,
+                             double eCa)
+{
+    const double la = eBc * inverseArea;
+    const double lb = eCa * inverseArea;
+    const double lc = eAb * inverseArea;
+    const float z = static_cast<float>(a.z * la + b.z * lb + c.z * lc);
+    pixels.put(index, z, Flat ? a.color : mix(a.color, b.color, c.color, la, lb, lc));
+}
+
+// The pixels of a triangle, row by row; the pixels inside a row form one run (each edge function steps
+// with one sign along it), so the row ends where the run does.
+template <bool Blend, bool Flat>
+void fillTriangleRows(const PixelWriter<Blend> &pixels, std::size_t width, const ScreenVertex &a, const ScreenVertex &b,
+                      const ScreenVertex &c, double inverseArea, const TriangleSpan &span, EdgeFunctions e)
+{
+    for (int y = span.y0; y <= span.y1; ++y) {
+        double eAb = e.rowAb;
+        double eBc = e.rowBc;
+        double eCa = e.rowCa;
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        bool entered = false;
+        for (int x = span.x0; x <= span.x1; ++x) {
+            if (eAb >= 0.0 && eBc >= 0.0 && eCa >= 0.0) {
+                entered = true;
+                putTrianglePixel<Blend, Flat>(pixels, row + static_cast<std::size_t>(x), a, b, c, inverseArea, eAb, eBc, eCa);
+            } else if (entered) {
+                break;
+            }
+            eAb += e.stepXab;
+            eBc += e.stepXbc;
+            eCa += e.stepXca;
+        }
+        e.rowAb += e.stepYab;
+        e.rowBc += e.stepYbc;
+        e.rowCa += e.stepYca;
+    }
+}
+
 template <bool Blend, bool Flat>
 void fillTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c,
                   double inverseArea, const TriangleSpan &span, const Paint &paint)
 {
     const PixelWriter<Blend> pixels(target, paint);
     const std::size_t width = static_cast<std::size_t>(target.width());
-    const int x0 = span.x0;
-    const int y0 = span.y0;
-    // Edge functions at the first pixel of each row, and their steps along x and y.
-    const double stepXab = -(b.y - a.y), stepYab = b.x - a.x;
-    const double stepXbc = -(c.y - b.y), stepYbc = c.x - b.x;
-    const double stepXca = -(a.y - c.y), stepYca = a.x - c.x;
-    double rowAb = (b.x - a.x) * (y0 - a.y) - (b.y - a.y) * (x0 - a.x);
-    double rowBc = (c.x - b.x) * (y0 - b.y) - (c.y - b.y) * (x0 - b.x);
-    double rowCa = (a.x - c.x) * (y0 - c.y) - (a.y - c.y) * (x0 - c.x);
-    for (int y = y0; y <= span.y1; ++y) {
-        double eAb = rowAb;
-        double eBc = rowBc;
-        double eCa = rowCa;
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        bool entered = false;
-        for (int x = x0; x <= span.x1; ++x) {
-            if (eAb >= 0.0 && eBc >= 0.0 && eCa >= 0.0) {
-                entered = true;
-                const double la = eBc * inverseArea;
-                const double lb = eCa * inverseArea;
-                const double lc = eAb * inverseArea;
-                const float z = static_cast<float>(a.z * la + b.z * lb + c.z * lc);
-                pixels.put(row + static_cast<std::size_t>(x), z, Flat ? a.color : mix(a.color, b.color, c.color, la, lb, lc));
-            } else if (entered) {
-                break;
-            }
-            eAb += stepXab;
-            eBc += stepXbc;
-            eCa += stepXca;
-        }
-        rowAb += stepYab;
-        rowBc += stepYbc;
-        rowCa += stepYca;
-    }
+    const EdgeFunctions e(a, b, c, span.x0, span.y0);
+    fillTriangleRows<Blend, Flat>(pixels, width, a, b, c, inverseArea, span, e);
 }
 
 // The fractions i / n (0 <= i <= n) a line of n steps samples at, for the short lines that make up most

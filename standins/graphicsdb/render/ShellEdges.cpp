@@ -7,6 +7,9 @@
 namespace graphicsdb {
 namespace {
 
+// Shells with at most this many points find repeated edges in a bit matrix of point pairs.
+constexpr std::size_t kMatrixPoints = 256;
+
 // A point with more edges than this has its edges sorted to find repeats, rather than compared pairwise.
 constexpr std::size_t kPairwiseLimit = 16;
 
@@ -37,6 +40,42 @@ bool ShellEdges::matches(const Shell &shell) const
 
 ShellEdges::ShellEdges(const Shell &shell)
     : pointCount_(shell.pointCount()), faceListLength_(shell.faceListLength()), faceCount_(shell.faceCount())
+{
+    if (static_cast<std::size_t>(pointCount_) <= kMatrixPoints) {
+        collectByMatrix(shell);
+    } else {
+        collectByGroups(shell);
+    }
+}
+
+void ShellEdges::collectByMatrix(const Shell &shell)
+{
+    // One bit for every pair of points: most meshes a shell holds have few points.
+    const std::size_t points = static_cast<std::size_t>(pointCount_);
+    std::uint64_t seen[kMatrixPoints * kMatrixPoints / 64];
+    std::fill(seen, seen + (points * points + 63) / 64, std::uint64_t{0});
+    pairs_.reserve(static_cast<std::size_t>(std::max(0, faceListLength_ - faceCount_)) + 2);
+    for (int offset = 0; offset < faceListLength_;) {
+        const int count = shell.faceSize(offset);
+        const std::uint32_t first = static_cast<std::uint32_t>(shell.faceIndex(offset, 0));
+        std::uint32_t from = first;
+        for (int k = 0; k < count; ++k) {
+            const std::uint32_t to = k + 1 < count ? static_cast<std::uint32_t>(shell.faceIndex(offset, k + 1)) : first;
+            const std::size_t bit = std::min(from, to) * points + std::max(from, to);
+            const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+            if (!(seen[bit / 64] & mask)) {
+                seen[bit / 64] |= mask;
+                pairs_.push_back(from);
+                pairs_.push_back(to);
+            }
+            from = to;
+        }
+        offset += 1 + count;
+    }
+    pairs_.shrink_to_fit();
+}
+
+void ShellEdges::collectByGroups(const Shell &shell)
 {
     // Every face edge in face order, as (from, to).
     std::vector<std::uint32_t> all;

@@ -26,6 +26,8 @@ public:
 
 private:
     bool matches(const Shell &shell) const;
+    void collectByMatrix(const Shell &shell);
+    void collectByGroups(const Shell &shell);
 
     std::vector<std::uint32_t> pairs_;
     int pointCount_ = 0;
