@@ -74,7 +74,7 @@ private:
             } else if (item->kind() == Kind::Style) {
                 const auto *ref = static_cast<const StyleRef *>(item);
                 styles.push_back(ref);
-                if (!ref->style().stylers().count(const_cast<StyleRef *>(ref)))
+                if (!ref->style().isStyledBy(*ref))
                     problem("style reference " + key(*item) + " missing from its style's reverse index");
                 styleRefs_.push_back(ref);
             }

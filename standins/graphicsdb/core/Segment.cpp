@@ -9,7 +9,7 @@ namespace graphicsdb {
 
 namespace {
 const std::unordered_set<Include *> kNoIncluders;
-const std::unordered_set<StyleRef *> kNoStylers;
+const std::vector<StyleRef *> kNoStylers;
 const std::vector<StyleRef *> kNoStyles;
 // Rough per-node cost of a hash-map entry, for the statistics.
 constexpr long long kMapNodeBytes = 48;
@@ -105,10 +105,21 @@ const std::unordered_set<Include *> &Segment::includers() const
     return links_ ? links_->includers : kNoIncluders;
 }
 
-const std::unordered_set<StyleRef *> &Segment::stylers() const { return links_ ? links_->stylers : kNoStylers; }
+const std::vector<StyleRef *> &Segment::stylers() const { return links_ ? links_->stylers : kNoStylers; }
+
+bool Segment::isStyledBy(const StyleRef &ref) const
+{
+    const std::vector<StyleRef *> &all = stylers();
+    return ref.stylerIndex() < all.size() && all[ref.stylerIndex()] == &ref;
+}
 
 void Segment::addIncluder(Include &ref) { links().includers.insert(&ref); }
-void Segment::addStyler(StyleRef &ref) { links().stylers.insert(&ref); }
+void Segment::addStyler(StyleRef &ref)
+{
+    std::vector<StyleRef *> &all = links().stylers;
+    ref.setStylerIndex(all.size());
+    all.push_back(&ref);
+}
 
 void Segment::removeIncluder(Include &ref)
 {
@@ -120,10 +131,15 @@ void Segment::removeIncluder(Include &ref)
 
 void Segment::removeStyler(StyleRef &ref)
 {
-    if (links_) {
-        links_->stylers.erase(&ref);
-        dropLinksIfEmpty();
-    }
+    if (!isStyledBy(ref))
+        return;
+    std::vector<StyleRef *> &all = links_->stylers;
+    const std::size_t at = ref.stylerIndex();
+    all[at] = all.back();
+    all[at]->setStylerIndex(at);
+    all.pop_back();
+    // The links stay: a segment used as a style is used again (hidden and filter styles are styled on
+    // and off all the time), and there are few of them.
 }
 
 void Segment::setMergedCache(AttributeSet merged, std::uint64_t stamp)
@@ -154,8 +170,9 @@ long long Segment::bytes() const
     if (matrix_)
         total += static_cast<long long>(sizeof(Matrix));
     if (links_)
-        total += static_cast<long long>(sizeof(Links) + links_->styles.capacity() * sizeof(void *) +
-                                        (links_->includers.size() + links_->stylers.size()) * kMapNodeBytes);
+        total += static_cast<long long>(sizeof(Links) +
+                                        (links_->styles.capacity() + links_->stylers.capacity()) * sizeof(void *) +
+                                        links_->includers.size() * kMapNodeBytes);
     return total;
 }
 

@@ -65,7 +65,9 @@ public:
     const std::vector<StyleRef *> &styles() const;
     // References that point at this segment.
     const std::unordered_set<Include *> &includers() const;
-    const std::unordered_set<StyleRef *> &stylers() const;
+    // In no particular order: taking one away moves the last into its place.
+    const std::vector<StyleRef *> &stylers() const;
+    bool isStyledBy(const StyleRef &ref) const;
     void addIncluder(Include &ref);
     void removeIncluder(Include &ref);
     void addStyler(StyleRef &ref);
@@ -93,7 +95,7 @@ private:
     struct Links {
         std::vector<StyleRef *> styles;
         std::unordered_set<Include *> includers;
-        std::unordered_set<StyleRef *> stylers;
+        std::vector<StyleRef *> stylers;   // each reference knows its place (StyleRef::stylerIndex)
         bool empty() const { return styles.empty() && includers.empty() && stylers.empty(); }
     };
     struct Merged {

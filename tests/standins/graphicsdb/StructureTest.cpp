@@ -2,6 +2,8 @@
 #include "GraphicsDbFixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,40 @@ TEST_F(Structure, StylesMustExist)
     EXPECT_EQ(HC_Style_Segment_By_Key(triangle()), -1);
     EXPECT_EQ(lastCode(), GRAPHICSDB_E_WRONG_KIND);
     HC_Close_Segment();
+}
+
+// One style lent to many segments, its references taken away in a scrambled order: the reverse index
+// stays consistent after every step, and deleting the style takes the references that are left.
+TEST_F(Structure, ManyStyleReferencesComeAndGoInAnyOrder)
+{
+    const HC_KEY style = HC_Create_Segment("/styles/hidden");
+    constexpr std::size_t kCount = 40;
+    std::vector<HC_KEY> segments, references;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        segments.push_back(HC_Open_Segment(("/nodes/n" + std::to_string(i)).c_str()));
+        references.push_back(HC_Style_Segment_By_Key(style));
+        HC_Close_Segment();
+    }
+    char report[4096];
+    // Every seventh reference, cycling, so that first, middle and last places all go.
+    for (std::size_t step = 0, at = 0; step < kCount / 2; ++step, at = (at + 7) % kCount) {
+        while (references[at] == -1)
+            at = (at + 1) % kCount;
+        HC_Delete_By_Key(references[at]);
+        references[at] = -1;
+        ASSERT_EQ(GraphicsDb_Check_Consistency(report, sizeof report), 1) << "step " << step << ": " << report;
+    }
+    for (std::size_t i = 0; i < kCount; ++i) {
+        EXPECT_EQ(object(segments[i]).style_count, references[i] == -1 ? 0 : 1) << i;
+    }
+    HC_Delete_By_Key(style);
+    EXPECT_EQ(GraphicsDb_Error_Count(), 0);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        EXPECT_EQ(object(segments[i]).style_count, 0) << i;
+        if (references[i] != -1) {
+            EXPECT_EQ(keyStatus(references[i]), "invalid") << i;
+        }
+    }
 }
 
 TEST_F(Structure, OptimizeDiscardsUserDataCollapsesIdentityAndMergesPlainShells)
