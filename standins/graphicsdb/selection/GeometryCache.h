@@ -28,10 +28,11 @@ private:
     explicit GeometryCache(Geometry &item);
     bool matches(const Geometry &item) const;
 
-    Box3 box_;
+    // In the order a selection reads them, so that a shell it rejects by its ball costs one cache line.
     std::size_t pointFloats_ = 0;
     std::size_t faceListLength_ = 0;
     std::optional<ShellBvh> bvh_;   // in place: one allocation (and cache miss) less per shell a pick reaches
+    Box3 box_;
 };
 
 } // namespace graphicsdb

@@ -133,11 +133,12 @@ private:
     void build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end, int depth);
     void encloseInBall(const float *points, int pointCount);
 
+    // The ball first: a selection reads it before anything else.
+    Vec3 ballCentre_;
+    double ballRadius_ = 0.0;
     std::vector<Node> nodes_;
     std::vector<Primitive> primitives_;
     Box3 bounds_;
-    Vec3 ballCentre_;
-    double ballRadius_ = 0.0;
 };
 
 } // namespace graphicsdb

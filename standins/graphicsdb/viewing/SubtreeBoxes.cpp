@@ -25,7 +25,7 @@ Box3 buildRuns(const std::vector<SubtreeBoxes::Child> &children, std::uint32_t b
                std::vector<SubtreeBoxes::ChildRun> &runs)
 {
     const std::size_t index = runs.size();
-    runs.push_back(SubtreeBoxes::ChildRun{Box3(), begin, end, 0});
+    runs.push_back(SubtreeBoxes::ChildRun{CullBox::enclosing(Box3()), begin, end, 0});
     Box3 box;
     if (end - begin <= SubtreeBoxes::kRunLeafSize) {
         for (std::uint32_t i = begin; i < end; ++i) {
@@ -37,7 +37,7 @@ Box3 buildRuns(const std::vector<SubtreeBoxes::Child> &children, std::uint32_t b
         runs[index].right = static_cast<std::uint32_t>(runs.size());
         box.extend(buildRuns(children, middle, end, runs));
     }
-    runs[index].box = box;
+    runs[index].box = CullBox::enclosing(box);
     return box;
 }
 
@@ -93,18 +93,22 @@ const Box3 &SubtreeBoxes::subtree(Segment &segment)
     std::vector<Child> children;
     Box3 box;
     for (Object *o = segment.items().first(); o != nullptr; o = o->next()) {
+        Segment *drawn = nullptr;
+        Box3 childBox;
         if (o->isGeometry()) {
-            children.push_back({o, nullptr, item(static_cast<Geometry &>(*o))});
+            childBox = item(static_cast<Geometry &>(*o));
         } else if (o->kind() == Kind::Segment) {
-            auto &child = static_cast<Segment &>(*o);
-            children.push_back({o, &child, placed(child)});
+            drawn = static_cast<Segment *>(o);
+            childBox = placed(*drawn);
         } else if (o->kind() == Kind::Include) {
-            Segment &target = static_cast<Include &>(*o).target();
-            children.push_back({o, &target, placed(target)});
+            drawn = &static_cast<Include &>(*o).target();
+            childBox = placed(*drawn);
         } else {
             continue;
         }
-        box.extend(children.back().box);
+        children.push_back({o, drawn, CullBox::enclosing(childBox)});
+        // The subtree's own box stays exact: it is what box queries report.
+        box.extend(childBox);
     }
     cache.children = std::move(children);
     cache.runs.clear();

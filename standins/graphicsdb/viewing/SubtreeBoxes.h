@@ -8,6 +8,7 @@
 
 #include "core/ChangeListener.h"
 #include "graphicsdb/viewing/Box3.h"
+#include "graphicsdb/viewing/CullBox.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,14 +26,14 @@ public:
     struct Child {
         Object *item;
         Segment *drawn; // the subsegment or the include's target; null for geometry
-        Box3 box;
+        CullBox box;
     };
 
     // A run of consecutive drawn items [begin, end) of a segment with the union of their boxes. The runs
     // of a segment form a binary tree in pre-order: a run with right == 0 is a leaf; otherwise its halves
     // are the next run and the run at right. A walk that culls by runs keeps item order.
     struct ChildRun {
-        Box3 box;
+        CullBox box;
         std::uint32_t begin;
         std::uint32_t end;
         std::uint32_t right;
