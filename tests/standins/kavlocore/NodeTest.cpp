@@ -129,6 +129,38 @@ TEST_F(NodeTest, AddChildRefusesNullSelfAncestorsAndTakenIds)
     delete root;
 }
 
+// Ancestry through a shared node: 9 sits below 5 and, as its second parent, 7; 11 below 9, 13 below 11.
+// Whatever parent leads up, an ancestor is found and may not become a child.
+TEST_F(NodeTest, AncestryIsFoundThroughEveryParentOfASharedNode)
+{
+    const auto [root, five, seven, nine] = BuildFiveSevenNine();
+    ASSERT_TRUE(seven->AddChild(nine));
+    Node* eleven = new CountedNode(11);
+    Node* thirteen = new CountedNode(13);
+    ASSERT_TRUE(nine->AddChild(eleven));
+    ASSERT_TRUE(eleven->AddChild(thirteen));
+    struct Case {
+        Node* upper;
+        Node* lower;
+        bool ancestor;
+    };
+    const Case cases[] = {
+        {seven, thirteen, true}, {five, thirteen, true}, {root, thirteen, true}, {nine, thirteen, true},
+        {thirteen, thirteen, true}, {seven, eleven, true}, {thirteen, seven, false}, {five, seven, false},
+        {seven, five, false}, {eleven, nine, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.upper->IsAncestorOf(c.lower), c.ancestor) << c.upper->Id() << " above " << c.lower->Id();
+        if (c.ancestor) {
+            EXPECT_FALSE(c.lower->AddChild(c.upper)) << c.upper->Id() << " under " << c.lower->Id();
+        }
+    }
+    EXPECT_FALSE(root->IsAncestorOf(nullptr));
+    EXPECT_EQ(seven->Parents().size(), 1u);
+    EXPECT_EQ(nine->Parents().size(), 2u);
+    delete root;
+}
+
 TEST_F(NodeTest, SharedChildIsCountedByParentsAndDiesWithTheLast)
 {
     const auto [root, five, seven, nine] = BuildFiveSevenNine();
