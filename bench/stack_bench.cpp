@@ -569,34 +569,63 @@ std::vector<KavloCore::RenderId> markedItems(WorkloadScene& scene, bool distinct
     return items;
 }
 
+// Highlighting and hiding compare the same work at both sizes: the leaves of the first 100 box queries
+// (all the small scene has, 100 leaves spread over the large one), each visited ten times in query order.
+// Over all 1,000 queries the small scene revisits its 100 leaves, whose data stays in the caches, while the
+// large one visits 1,000 distinct leaves, each cold; that pass is timed too and reported apart
+// ("..._all_queries_"), so what a cold leaf costs stays in view.
+constexpr std::size_t kEqualWorkLeaves = 100;
+
+std::vector<int> equalWorkLeaves(const Workload& w)
+{
+    const std::vector<int>& queries = w.BoxQueryLeaves();
+    std::vector<int> leaves;
+    for (std::size_t k = 0; k < queries.size(); ++k) {
+        leaves.push_back(queries[k % std::min(kEqualWorkLeaves, queries.size())]);
+    }
+    return leaves;
+}
+
 void BM_HighlightUnHighlight(benchmark::State& state, WorkloadSize size)
 {
     WorkloadScene& scene = SceneCache::Get(size);
     SceneCache::MarkUsed();
-    const std::vector<KavloCore::RenderId> items = markedItems(scene, false);
+    std::vector<KavloCore::RenderId> items;
+    for (int leaf : equalWorkLeaves(scene.GetWorkload())) {
+        items.push_back(scene.ItemPath(leaf));
+    }
+    const std::vector<KavloCore::RenderId> allQueries = markedItems(scene, false);
     KavloCore::SelectionHolder& holder = *scene.Adapter().GetSelectionHolder();
-    OperationTimes highlight, unhighlight, firstHighlight;
+    OperationTimes highlight, unhighlight, firstHighlight, highlightAll, unhighlightAll;
     int wrong = 0;
-    // The first highlight under a home segment also makes its highlight segment, which later ones
-    // reuse. The small scene has 100 homes for its 1,000 items and the large one 1,000, so the first
-    // highlight of each item is timed apart: both figures then compare the same work at both sizes.
-    for (const KavloCore::RenderId& id : markedItems(scene, true)) {
-        timed(firstHighlight, [&] { scene.Adapter().Highlight(id); });
+    auto markAndUnmark = [&](const KavloCore::RenderId& id, OperationTimes& on, OperationTimes* off) {
+        timed(on, [&] { scene.Adapter().Highlight(id); });
         wrong += holder.Count() == 1 && holder.Contains(id) ? 0 : 1;
-        scene.Adapter().UnHighlight(id);
+        if (off != nullptr) {
+            timed(*off, [&] { scene.Adapter().UnHighlight(id); });
+        } else {
+            scene.Adapter().UnHighlight(id);
+        }
         wrong += holder.IsEmpty() ? 0 : 1;
+    };
+    // The first highlight under a home segment also makes its highlight segment, which later ones
+    // reuse: the first highlight of each item is timed apart.
+    for (const KavloCore::RenderId& id : markedItems(scene, true)) {
+        markAndUnmark(id, firstHighlight, nullptr);
     }
     for (auto _ : state) {
         for (const KavloCore::RenderId& id : items) {
-            timed(highlight, [&] { scene.Adapter().Highlight(id); });
-            wrong += holder.Count() == 1 && holder.Contains(id) ? 0 : 1;
-            timed(unhighlight, [&] { scene.Adapter().UnHighlight(id); });
-            wrong += holder.IsEmpty() ? 0 : 1;
+            markAndUnmark(id, highlight, &unhighlight);
+        }
+        for (const KavloCore::RenderId& id : allQueries) {
+            markAndUnmark(id, highlightAll, &unhighlightAll);
         }
     }
     highlight.Report(state, "highlight_");
     unhighlight.Report(state, "unhighlight_");
     firstHighlight.Report(state, "first_highlight_");
+    highlightAll.Report(state, "highlight_all_queries_");
+    unhighlightAll.Report(state, "unhighlight_all_queries_");
     if (wrong > 0) {
         fail(state, std::to_string(wrong) + " highlight states wrong");
     }
@@ -637,24 +666,35 @@ void BM_HideShow(benchmark::State& state, WorkloadSize size)
 {
     WorkloadScene& scene = SceneCache::Get(size);
     SceneCache::MarkUsed();
-    std::vector<KavloCore::RenderId> segments;
-    for (int leaf : scene.GetWorkload().BoxQueryLeaves()) {
+    std::vector<KavloCore::RenderId> segments, allQueries;
+    for (int leaf : equalWorkLeaves(scene.GetWorkload())) {
         segments.push_back(scene.LeafPath(leaf));
     }
+    for (int leaf : scene.GetWorkload().BoxQueryLeaves()) {
+        allQueries.push_back(scene.LeafPath(leaf));
+    }
     KavloCore::IViewDoUndoStrategy& hide = *scene.Adapter().GetHideStrategy();
-    OperationTimes hideTimes, showTimes;
+    OperationTimes hideTimes, showTimes, hideAll, showAll;
     int wrong = 0;
+    auto hideAndShow = [&](const KavloCore::RenderId& path, OperationTimes& hideTo, OperationTimes& showTo) {
+        bool hidden = false, shown = false;
+        timed(hideTo, [&] { hidden = hide.Do(path); });
+        wrong += hidden && hide.IsDone(path) ? 0 : 1;
+        timed(showTo, [&] { shown = hide.Undo(path); });
+        wrong += shown && !hide.IsDone(path) ? 0 : 1;
+    };
     for (auto _ : state) {
         for (const KavloCore::RenderId& path : segments) {
-            bool hidden = false, shown = false;
-            timed(hideTimes, [&] { hidden = hide.Do(path); });
-            wrong += hidden && hide.IsDone(path) ? 0 : 1;
-            timed(showTimes, [&] { shown = hide.Undo(path); });
-            wrong += shown && !hide.IsDone(path) ? 0 : 1;
+            hideAndShow(path, hideTimes, showTimes);
+        }
+        for (const KavloCore::RenderId& path : allQueries) {
+            hideAndShow(path, hideAll, showAll);
         }
     }
     hideTimes.Report(state, "hide_");
     showTimes.Report(state, "show_");
+    hideAll.Report(state, "hide_all_queries_");
+    showAll.Report(state, "show_all_queries_");
     if (wrong > 0) {
         fail(state, std::to_string(wrong) + " hide states wrong");
     }
