@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 namespace graphicsdb {
 namespace {
@@ -199,39 +198,54 @@ void MarkerStamp::drawAll(Rasterizer &raster, const ScreenVertex *points, const 
         return;
     }
     // Opaque strokes: a pixel the strokes share takes the same depth and colour each time, so each is
-    // written once, by its offset from the marker's pixel in the target.
-    RenderTarget &target = raster.target();
-    const int width = target.width();
-    const int height = target.height();
-    std::vector<std::ptrdiff_t> offsets;
-    offsets.reserve(offsetCount_);
+    // written once.
+    std::array<int, kMaxOffsets> dx{};
+    std::array<int, kMaxOffsets> dy{};
+    std::size_t unique = 0;
     for (std::size_t k = 0; k < offsetCount_; ++k) {
-        const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(offsets_[k].dy) * width + offsets_[k].dx;
-        if (std::find(offsets.begin(), offsets.end(), offset) == offsets.end()) {
-            offsets.push_back(offset);
+        bool repeated = false;
+        for (std::size_t j = 0; j < unique && !repeated; ++j) {
+            repeated = dx[j] == offsets_[k].dx && dy[j] == offsets_[k].dy;
+        }
+        if (!repeated) {
+            dx[unique] = offsets_[k].dx;
+            dy[unique] = offsets_[k].dy;
+            ++unique;
         }
     }
+    if (!allInside(raster.width(), raster.height(), points, valid, count)) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (valid[i]) {
+                ScreenVertex at = points[i];
+                at.color = colors != nullptr ? colors[i] : color;
+                draw(raster, at, paint);
+            }
+        }
+        return;
+    }
+    raster.stamps(points, valid, count, colors, color, dx.data(), dy.data(), unique, (pixels_ - 1) / 2, paint);
+}
+
+bool MarkerStamp::allInside(int width, int height, const ScreenVertex *points, const unsigned char *valid,
+                            std::size_t count) const
+{
+    // The marker's pixel is floor(v + 0.5) on each axis; it lies inside with all its strokes when
+    // r <= v + 0.5 < size - r, as plotRecorded() asks.
     const double r = static_cast<double>((pixels_ - 1) / 2);
+    const double right = width - r;
+    const double bottom = height - r;
     for (std::size_t i = 0; i < count; ++i) {
         if (!valid[i]) {
             continue;
         }
         const ScreenVertex &at = points[i];
-        const Rgb &own = colors != nullptr ? colors[i] : color;
-        // The marker's pixel is floor(v + 0.5) on each axis; it lies inside with all its strokes when
-        // r <= v + 0.5 < size - r, as plotRecorded() asks.
         const double sx = at.x + 0.5;
         const double sy = at.y + 0.5;
-        if (!(sx >= r && sy >= r && sx < width - r && sy < height - r) || !std::isfinite(at.z)) {
-            ScreenVertex copy = at;
-            copy.color = own;
-            draw(raster, copy, paint);
-            continue;
+        if (!(sx >= r && sy >= r && sx < right && sy < bottom) || !std::isfinite(at.z)) {
+            return false;
         }
-        const std::size_t base = static_cast<std::size_t>(static_cast<int>(sy)) * static_cast<std::size_t>(width) +
-                                 static_cast<std::size_t>(static_cast<int>(sx));
-        target.replaceStamp(base, offsets.data(), offsets.size(), static_cast<float>(at.z), paint.depthBias, own);
     }
+    return true;
 }
 
 } // namespace graphicsdb

@@ -45,6 +45,9 @@ private:
     bool plotRecorded(Rasterizer &raster, double x, double y, const ScreenVertex &at, const Paint &paint) const;
     // Whether draw() plots the recorded stroke pixels wherever the marker lies wholly inside.
     bool stroked() const;
+    // Whether the marker at every point with an image lies wholly inside the target.
+    bool allInside(int width, int height, const ScreenVertex *points, const unsigned char *valid,
+                   std::size_t count) const;
 
     Shape shape_;
     int pixels_;

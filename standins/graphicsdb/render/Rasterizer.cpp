@@ -2,7 +2,11 @@
 
 #include "graphicsdb/viewing/WindowEdges.h"
 
+#include "graphicsdb/render/RenderWorkers.h"
+
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <cmath>
 #include <vector>
 
@@ -185,9 +189,17 @@ inline void putTrianglePixel(const PixelWriter<Blend> &pixels, std::size_t index
 // with one sign along it), so the row ends where the run does.
 template <bool Blend, bool Flat>
 void fillTriangleRows(const PixelWriter<Blend> &pixels, std::size_t width, const ScreenVertex &a, const ScreenVertex &b,
-                      const ScreenVertex &c, double inverseArea, const TriangleSpan &span, EdgeFunctions e)
+                      const ScreenVertex &c, double inverseArea, const TriangleSpan &span, EdgeFunctions e, RowBand band)
 {
-    for (int y = span.y0; y <= span.y1; ++y) {
+    // Rows above the band are stepped over, not drawn, so that the rows in it see the same sums.
+    const int last = std::min(span.y1, band.last);
+    for (int y = span.y0; y <= last; ++y) {
+        if (y < band.first) {
+            e.rowAb += e.stepYab;
+            e.rowBc += e.stepYbc;
+            e.rowCa += e.stepYca;
+            continue;
+        }
         double eAb = e.rowAb;
         double eBc = e.rowBc;
         double eCa = e.rowCa;
@@ -212,12 +224,52 @@ void fillTriangleRows(const PixelWriter<Blend> &pixels, std::size_t width, const
 
 template <bool Blend, bool Flat>
 void fillTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c,
-                  double inverseArea, const TriangleSpan &span, const Paint &paint)
+                  double inverseArea, const TriangleSpan &span, const Paint &paint, RowBand band)
 {
     const PixelWriter<Blend> pixels(target, paint);
     const std::size_t width = static_cast<std::size_t>(target.width());
     const EdgeFunctions e(a, b, c, span.x0, span.y0);
-    fillTriangleRows<Blend, Flat>(pixels, width, a, b, c, inverseArea, span, e);
+    fillTriangleRows<Blend, Flat>(pixels, width, a, b, c, inverseArea, span, e, band);
+}
+
+// The pixels of the triangle in the band's rows.
+void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0,
+                  const Paint &paint, RowBand band)
+{
+    // Most triangles of a kept list lie in other bands: their rows say so before anything else.
+    if (std::max({a.y, b0.y, c0.y}) < band.first - 1.0 || std::min({a.y, b0.y, c0.y}) > band.last + 1.0) {
+        return;
+    }
+    double area = (b0.x - a.x) * (c0.y - a.y) - (c0.x - a.x) * (b0.y - a.y);
+    if (!(std::fabs(area) > 0.0) || !std::isfinite(area)) {
+        return;
+    }
+    // Wind the triangle so that its inside has positive edge functions.
+    const ScreenVertex &b = area > 0.0 ? b0 : c0;
+    const ScreenVertex &c = area > 0.0 ? c0 : b0;
+    area = std::fabs(area);
+    TriangleSpan span;
+    pixelRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), target.height(), span.y0, span.y1);
+    if (span.y0 > span.y1 || span.y1 < band.first || span.y0 > band.last) {
+        return;
+    }
+    pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), target.width(), span.x0, span.x1);
+    if (span.x0 > span.x1) {
+        return;
+    }
+    const bool flatColor = a.color == b.color && b.color == c.color;
+    const double inverseArea = 1.0 / area;
+    if (paint.blend) {
+        if (flatColor) {
+            fillTriangle<true, true>(target, a, b, c, inverseArea, span, paint, band);
+        } else {
+            fillTriangle<true, false>(target, a, b, c, inverseArea, span, paint, band);
+        }
+    } else if (flatColor) {
+        fillTriangle<false, true>(target, a, b, c, inverseArea, span, paint, band);
+    } else {
+        fillTriangle<false, false>(target, a, b, c, inverseArea, span, paint, band);
+    }
 }
 
 // The fractions i / n (0 <= i <= n) a line of n steps samples at, for the short lines that make up most
@@ -251,8 +303,8 @@ private:
 
 // One-pixel solid flat-coloured line from a to b, as line() draws it with weight 1.
 template <bool Blend>
-void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int width, int height, const ScreenVertex &a,
-              const ScreenVertex &b, const Rgb &color)
+void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int width, int height, RowBand band,
+              const ScreenVertex &a, const ScreenVertex &b, const Rgb &color)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -290,7 +342,7 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
         if (stampMayReach(width, height, x0, y0)) {
             const int cx = nearestPixel(x0);
             const int cy = nearestPixel(y0);
-            if (cx >= 0 && cy >= 0 && cx < width && cy < height) {
+            if (cx >= 0 && cy >= band.first && cx < width && cy <= band.last) {
                 pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx),
                            static_cast<float>(a.z + ez * t0), color);
             }
@@ -299,8 +351,13 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
     }
     // Every step lies between the ends (to rounding): where both ends are pixel centres well inside, no
     // step needs its own bounds check.
-    const bool inside = std::min(x0, x1) >= 0.0 && std::max(x0, x1) <= width - 1 && std::min(y0, y1) >= 0.0 &&
-                        std::max(y0, y1) <= height - 1;
+    const double low = std::min(y0, y1);
+    const double high = std::max(y0, y1);
+    if (high < band.first - 1.0 || low > band.last + 1.0) {
+        return;   // no step reaches the band's rows
+    }
+    const bool inside = std::min(x0, x1) >= 0.0 && std::max(x0, x1) <= width - 1 && low >= band.first &&
+                        high <= band.last;
     const double *fractions = n <= StepFractions::kMaxSteps ? StepFractions::instance().of(n) : nullptr;
     for (int i = 0; i <= n; ++i) {
         const double s = fractions != nullptr ? fractions[i] : static_cast<double>(i) / n;
@@ -318,7 +375,7 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
         }
         const int cx = nearestPixel(x);
         const int cy = nearestPixel(y);
-        if (cx >= 0 && cy >= 0 && cx < width && cy < height) {
+        if (cx >= 0 && cy >= band.first && cx < width && cy <= band.last) {
             pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx), z, color);
         }
     }
@@ -326,7 +383,7 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
 
 template <bool Blend>
 void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
-                   const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint)
+                   const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint, RowBand band)
 {
     const PixelWriter<Blend> pixels(target, paint);
     const int width = target.width();
@@ -337,50 +394,25 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
     for (std::size_t k = 0; k < pairCount; ++k) {
         const std::uint32_t i = pairs[2 * k];
         const std::uint32_t j = pairs[2 * k + 1];
-        if (valid[i] && valid[j]) {
-            thinLine(pixels, reach, width, height, points[i], points[j], color);
+        // A line's pixels lie in the rows between its ends.
+        if (valid[i] && valid[j] && !(std::max(points[i].y, points[j].y) < band.first - 2.0) &&
+            !(std::min(points[i].y, points[j].y) > band.last + 2.0)) {
+            thinLine(pixels, reach, width, height, band, points[i], points[j], color);
         }
     }
 }
 
 } // namespace
 
-void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0, const Paint &paint)
+void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c, const Paint &paint)
 {
-    double area = (b0.x - a.x) * (c0.y - a.y) - (c0.x - a.x) * (b0.y - a.y);
-    if (!(std::fabs(area) > 0.0) || !std::isfinite(area)) {
-        return;
-    }
-    // Wind the triangle so that its inside has positive edge functions.
-    const ScreenVertex &b = area > 0.0 ? b0 : c0;
-    const ScreenVertex &c = area > 0.0 ? c0 : b0;
-    area = std::fabs(area);
-    TriangleSpan span;
-    pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), target_.width(), span.x0, span.x1);
-    if (span.x0 > span.x1) {
-        return;
-    }
-    pixelRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), target_.height(), span.y0, span.y1);
-    if (span.y0 > span.y1) {
-        return;
-    }
-    const bool flatColor = a.color == b.color && b.color == c.color;
-    const double inverseArea = 1.0 / area;
-    if (paint.blend) {
-        if (flatColor) {
-            fillTriangle<true, true>(target_, a, b, c, inverseArea, span, paint);
-        } else {
-            fillTriangle<true, false>(target_, a, b, c, inverseArea, span, paint);
-        }
-    } else if (flatColor) {
-        fillTriangle<false, true>(target_, a, b, c, inverseArea, span, paint);
-    } else {
-        fillTriangle<false, false>(target_, a, b, c, inverseArea, span, paint);
-    }
+    flush();
+    drawTriangle(target_, a, b, c, paint, allRows());
 }
 
 void Rasterizer::polygon(const ScreenVertex *points, int count, const Rgb &color, const Paint &paint)
 {
+    flush();
     if (count < 3) {
         return;
     }
@@ -452,6 +484,7 @@ bool Rasterizer::clipLine(double &x0, double &y0, double &x1, double &y1, double
 void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, const LineDash &dash, double &distance,
                       const Paint &paint)
 {
+    flush();
     const bool solid = dash.solid();
     const double length = lineLength(b.x - a.x, b.y - a.y, solid);
     if (!std::isfinite(length) || !std::isfinite(a.z) || !std::isfinite(b.z)) {
@@ -487,23 +520,267 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
     }
 }
 
-void Rasterizer::thinLines(const ScreenVertex *points, const unsigned char *valid, const std::uint32_t *pairs,
-                           std::size_t pairCount, const Rgb &color, const Paint &paint)
+namespace {
+
+// Bands a kept list is replayed in, per thread: more than one, so that a thread whose rows hold little
+// takes another band, and few, since calls that reach into several bands are set up in each.
+constexpr unsigned kBandsPerThread = 8;
+
+} // namespace
+
+void Rasterizer::keepIn(RenderWorkers *workers)
 {
-    if (paint.blend) {
-        thinLinesWith<true>(target_, points, valid, pairs, pairCount, color, paint);
+    flush();
+    workers_ = workers;
+    list_ = workers != nullptr ? &lists_[0] : nullptr;
+}
+
+int Rasterizer::bandCount() const
+{
+    return workers_ != nullptr && workers_->threads() > 1 ? static_cast<int>(kBandsPerThread * workers_->threads()) : 1;
+}
+
+RowBand Rasterizer::band(int index) const
+{
+    const int height = target_.height();
+    const int bands = bandCount();
+    return RowBand{index * height / bands, (index + 1) * height / bands - 1};
+}
+
+void Rasterizer::finishHandedOff()
+{
+    if (handedOff_ == nullptr) {
+        return;
+    }
+    workers_->wait();
+    handedOff_->clear();
+    handedOff_ = nullptr;
+}
+
+void Rasterizer::handOff()
+{
+    finishHandedOff();
+    handedOff_ = list_;
+    const DrawList &list = *handedOff_;
+    handedOffTask_ = [this, &list](int index) { replay(list, band(index)); };
+    workers_->start(bandCount(), handedOffTask_);
+    list_ = handedOff_ == &lists_[0] ? &lists_[1] : &lists_[0];
+    reused_ = nullptr;
+}
+
+void Rasterizer::flush()
+{
+    finishHandedOff();
+    if (list_ == nullptr || list_->empty()) {
+        return;
+    }
+    const DrawList &list = *list_;
+    const std::function<void(int)> task = [this, &list](int index) { replay(list, band(index)); };
+    if (workers_ != nullptr) {
+        workers_->run(bandCount(), task);
     } else {
-        thinLinesWith<false>(target_, points, valid, pairs, pairCount, color, paint);
+        task(0);
+    }
+    list_->clear();
+    reused_ = nullptr;
+}
+
+void Rasterizer::keptRows(DrawCommand &command, const ScreenVertex *points, const unsigned char *valid,
+                          std::size_t pointCount) const
+{
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < pointCount; ++i) {
+        if (valid[i]) {
+            low = std::min(low, points[i].y);
+            high = std::max(high, points[i].y);
+        }
+    }
+    // Lines and stamps reach this far beyond their points; rounding stays far within it.
+    const double reach = kMaxLinePixels + 2.0;
+    const double last = target_.height() - 1;
+    command.rowFirst = static_cast<int>(std::clamp(std::floor(low - reach), 0.0, last));
+    command.rowLast = static_cast<int>(std::clamp(std::ceil(high + reach), 0.0, last));
+    if (!(low <= high)) {
+        command.rowFirst = 1;
+        command.rowLast = 0;   // no point has an image: nothing to draw
+    }
+}
+
+DrawCommand &Rasterizer::keep(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount)
+{
+    if (list_->full()) {
+        if (workers_ != nullptr) {
+            handOff();
+        } else {
+            flush();
+        }
+    }
+    DrawList &list = *list_;
+    list.commands.emplace_back();
+    DrawCommand &command = list.commands.back();
+    command.pointCount = pointCount;
+    if (points == reused_ && pointCount == reusedCount_) {
+        command.points = reusedAt_;
+        command.rowFirst = reusedRowFirst_;
+        command.rowLast = reusedRowLast_;
+        return command;
+    }
+    command.points = list.points.size();
+    list.points.insert(list.points.end(), points, points + pointCount);
+    list.valid.insert(list.valid.end(), valid, valid + pointCount);
+    keptRows(command, points, valid, pointCount);
+    reused_ = points;
+    reusedCount_ = pointCount;
+    reusedAt_ = command.points;
+    reusedRowFirst_ = command.rowFirst;
+    reusedRowLast_ = command.rowLast;
+    return command;
+}
+
+void Rasterizer::triangles(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                           const std::uint32_t *corners, std::size_t triangleCount, const Paint &paint)
+{
+    if (list_ == nullptr) {
+        for (std::size_t k = 0; k < triangleCount; ++k) {
+            const std::uint32_t *t = corners + 3 * k;
+            if (valid[t[0]] && valid[t[1]] && valid[t[2]]) {
+                drawTriangle(target_, points[t[0]], points[t[1]], points[t[2]], paint, allRows());
+            }
+        }
+        return;
+    }
+    DrawCommand &command = keep(points, valid, pointCount);
+    command.kind = DrawCommand::Kind::Triangles;
+    command.paint = paint;
+    command.first = list_->indices.size();
+    list_->indices.insert(list_->indices.end(), corners, corners + 3 * triangleCount);
+    command.count = triangleCount;
+}
+
+void Rasterizer::thinLines(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                           const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint)
+{
+    if (list_ == nullptr) {
+        if (paint.blend) {
+            thinLinesWith<true>(target_, points, valid, pairs, pairCount, color, paint, allRows());
+        } else {
+            thinLinesWith<false>(target_, points, valid, pairs, pairCount, color, paint, allRows());
+        }
+        return;
+    }
+    DrawCommand &command = keep(points, valid, pointCount);
+    command.kind = DrawCommand::Kind::Lines;
+    command.paint = paint;
+    command.color = color;
+    command.pairs = pairs;
+    command.count = pairCount;
+}
+
+void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount, const Rgb *colors,
+                        const Rgb &color, const int *dx, const int *dy, std::size_t offsetCount, int reach,
+                        const Paint &paint)
+{
+    DrawList scratch;
+    DrawList *list = list_;
+    if (list == nullptr) {
+        // Drawn at once through a list of its own.
+        list_ = &scratch;
+        reused_ = nullptr;
+    }
+    DrawCommand &command = keep(points, valid, pointCount);
+    command.kind = DrawCommand::Kind::Stamps;
+    command.paint = paint;
+    command.color = color;
+    command.ownColors = colors != nullptr;
+    command.colors = list_->colors.size();
+    if (colors != nullptr) {
+        list_->colors.insert(list_->colors.end(), colors, colors + pointCount);
+    }
+    command.first = list_->offsets.size();
+    command.offsetCount = offsetCount;
+    command.reach = reach;
+    for (std::size_t k = 0; k < offsetCount; ++k) {
+        list_->offsets.push_back(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]);
+        list_->offsetRows.push_back(dy[k]);
+    }
+    if (list == nullptr) {
+        replay(scratch, allRows());
+        list_ = nullptr;
+        reused_ = nullptr;
+    }
+}
+
+void Rasterizer::replay(const DrawList &list, RowBand band)
+{
+    const int width = target_.width();
+    for (const DrawCommand &command : list.commands) {
+        if (command.rowLast < band.first || command.rowFirst > band.last) {
+            continue;
+        }
+        const ScreenVertex *points = list.points.data() + command.points;
+        const unsigned char *valid = list.valid.data() + command.points;
+        switch (command.kind) {
+        case DrawCommand::Kind::Triangles:
+            for (std::size_t k = 0; k < command.count; ++k) {
+                const std::uint32_t *t = list.indices.data() + command.first + 3 * k;
+                if (valid[t[0]] && valid[t[1]] && valid[t[2]]) {
+                    drawTriangle(target_, points[t[0]], points[t[1]], points[t[2]], command.paint, band);
+                }
+            }
+            break;
+        case DrawCommand::Kind::Lines:
+            if (command.paint.blend) {
+                thinLinesWith<true>(target_, points, valid, command.pairs, command.count, command.color, command.paint, band);
+            } else {
+                thinLinesWith<false>(target_, points, valid, command.pairs, command.count, command.color, command.paint,
+                                     band);
+            }
+            break;
+        case DrawCommand::Kind::Stamps: {
+            const std::ptrdiff_t *offsets = list.offsets.data() + command.first;
+            const int *rows = list.offsetRows.data() + command.first;
+            for (std::size_t i = 0; i < command.pointCount; ++i) {
+                if (!valid[i]) {
+                    continue;
+                }
+                const ScreenVertex &at = points[i];
+                const Rgb &color = command.ownColors ? list.colors[command.colors + i] : command.color;
+                // The caller made sure that the stamp lies inside: the pixel nearest the point is the
+                // truncation of its position plus a half.
+                const int cx = static_cast<int>(at.x + 0.5);
+                const int cy = static_cast<int>(at.y + 0.5);
+                if (cy + command.reach < band.first || cy - command.reach > band.last) {
+                    continue;
+                }
+                const std::size_t base = static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(cx);
+                const float z = static_cast<float>(at.z);
+                if (cy - command.reach >= band.first && cy + command.reach <= band.last) {
+                    target_.replaceStamp(base, offsets, command.offsetCount, z, command.paint.depthBias, color);
+                    continue;
+                }
+                for (std::size_t k = 0; k < command.offsetCount; ++k) {
+                    if (cy + rows[k] >= band.first && cy + rows[k] <= band.last) {
+                        target_.replaceAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(base) + offsets[k]), z,
+                                          command.paint.depthBias, color);
+                    }
+                }
+            }
+            break;
+        }
+        }
     }
 }
 
 void Rasterizer::square(double x, double y, double z, int size, const Rgb &color, const Paint &paint)
 {
+    flush();
     stamp(target_, x, y, z, size, color, paint);
 }
 
 void Rasterizer::disc(double x, double y, double z, int size, bool filled, const Rgb &color, const Paint &paint)
 {
+    flush();
     if (!stampMayReach(target_, x, y)) {
         return;
     }

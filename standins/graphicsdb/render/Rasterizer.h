@@ -3,6 +3,7 @@
 // filled polygons by the even-odd rule, thick patterned lines, and square and round stamps.
 #pragma once
 
+#include "graphicsdb/render/DrawList.h"
 #include "graphicsdb/render/LineDash.h"
 #include "graphicsdb/render/RenderTarget.h"
 #include "graphicsdb/render/ScreenVertex.h"
@@ -10,8 +11,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace graphicsdb {
+
+class RenderWorkers;
+
+// Rows first .. last of the target (inclusive): the part of the image one drawing pass writes.
+struct RowBand {
+    int first = 0;
+    int last = -1;
+};
 
 class GRAPHICSDB_VIEWING_API Rasterizer {
 public:
@@ -21,10 +31,30 @@ public:
 
     explicit Rasterizer(RenderTarget &target) : target_(target) {}
 
-    RenderTarget &target() { return target_; }
+    int width() const { return target_.width(); }
+    int height() const { return target_.height(); }
+    // Kept calls are drawn first: what reads or writes the target directly comes after them.
+    RenderTarget &target()
+    {
+        flush();
+        return target_;
+    }
+
+    // From now on the shell calls below (triangles, thinLines, stamps) are kept in a list and replayed in
+    // row bands: by the workers while the caller goes on once the list fills up, and by all threads before
+    // any other call and at flush(). Null draws them at once again. The caller keeps the workers alive
+    // until it has flushed, and draws nothing on the target meanwhile.
+    void keepIn(RenderWorkers *workers);
+    void flush();
+    // The points the next kept call reads differ from those of the last one, even at the same address.
+    void pointsChanged() { reused_ = nullptr; }
 
     // Pixels whose position lies inside or on the triangle; a triangle without area draws nothing.
     void triangle(const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c, const Paint &paint);
+    // triangle() for each of `triangleCount` corner triples (three point indices each) whose corners all
+    // have an image (valid[i] != 0), in order.
+    void triangles(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                   const std::uint32_t *corners, std::size_t triangleCount, const Paint &paint);
     // Pixels inside the closed outline by the even-odd rule, in one colour, depth from the outline's plane.
     void polygon(const ScreenVertex *points, int count, const Rgb &color, const Paint &paint);
     // A line `weight` pixels wide (1 .. kMaxLinePixels); `distance` is how far along its polyline the
@@ -33,9 +63,15 @@ public:
               const Paint &paint);
     // One-pixel solid lines in one colour between pairs of points (first index, second index, ...),
     // pixel for pixel as line() draws each of them; pairs naming a point that has no image (valid[i] == 0)
-    // are skipped.
-    void thinLines(const ScreenVertex *points, const unsigned char *valid, const std::uint32_t *pairs,
-                   std::size_t pairCount, const Rgb &color, const Paint &paint);
+    // are skipped. The pairs must stay as they are until the next flush().
+    void thinLines(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                   const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint);
+    // At every point with an image, the pixels (dx[k], dy[k]) around the pixel nearest it, each once, with
+    // the point's depth and in colors[i] (or `color` where colors is null), drawn opaque; every pixel of
+    // every such stamp must lie inside the target, and |dy[k]| <= reach.
+    void stamps(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount, const Rgb *colors,
+                const Rgb &color, const int *dx, const int *dy, std::size_t offsetCount, int reach,
+                const Paint &paint);
     // A filled square of `size` pixels centred on the pixel nearest (x, y).
     void square(double x, double y, double z, int size, const Rgb &color, const Paint &paint);
     // A filled disc, or its outline only, of `size` pixels across centred on (x, y).
@@ -43,8 +79,33 @@ public:
 
 private:
     bool clipLine(double &x0, double &y0, double &x1, double &y1, double &t0, double &t1, double margin) const;
+    // The rows a call reading these points may write: those of the points, widened by what lines and
+    // stamps reach around them.
+    void keptRows(DrawCommand &command, const ScreenVertex *points, const unsigned char *valid,
+                  std::size_t pointCount) const;
+    DrawCommand &keep(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount);
+    void replay(const DrawList &list, RowBand band);
+    // The band'th of the bands kept lists are replayed in.
+    RowBand band(int index) const;
+    int bandCount() const;
+    // Hands the full list to the workers and goes on with the other one.
+    void handOff();
+    // Waits for the list the workers replay, if any.
+    void finishHandedOff();
+    RowBand allRows() const { return RowBand{0, target_.height() - 1}; }
 
     RenderTarget &target_;
+    // The points of the last kept call, which a call with the same points shares instead of a copy.
+    const ScreenVertex *reused_ = nullptr;
+    std::size_t reusedCount_ = 0;
+    std::size_t reusedAt_ = 0;
+    int reusedRowFirst_ = 0;
+    int reusedRowLast_ = 0;
+    DrawList lists_[2];
+    DrawList *list_ = nullptr;      // the list calls are kept in, if any
+    DrawList *handedOff_ = nullptr; // the list the workers replay, if any
+    std::function<void(int)> handedOffTask_;
+    RenderWorkers *workers_ = nullptr;
 };
 
 } // namespace graphicsdb

@@ -1,6 +1,8 @@
 #include "graphicsdb/render/SceneRenderer.h"
 
 #include "core/Geometry.h"
+#include "graphicsdb/render/DrawList.h"
+#include "graphicsdb/render/RenderWorkers.h"
 #include "graphicsdb/viewing/SubtreeBoxes.h"
 
 #include <algorithm>
@@ -31,6 +33,12 @@ void SceneRenderer::render(Segment &start, RenderTarget &target)
     deferred_.clear();
     raster_ = std::make_unique<Rasterizer>(target);
     painter_ = std::make_unique<ItemPainter>(*raster_);
+    // Shells are drawn by row bands side by side where the processor has more than one thread.
+    std::unique_ptr<RenderWorkers> workers;
+    if (RenderWorkers::available() > 1) {
+        workers = std::make_unique<RenderWorkers>(RenderWorkers::available());
+        raster_->keepIn(workers.get());
+    }
     DrawnWalk(database_, boxes_).walk(start, *this);
     // Farthest first, so that nearer transmissive parts blend over farther ones.
     std::stable_sort(deferred_.begin(), deferred_.end(),
@@ -39,6 +47,7 @@ void SceneRenderer::render(Segment &start, RenderTarget &target)
         painter_->draw(*entry.item, DrawContext(entry.state, camera_, window_, RenderPass::Transmissive));
     }
     deferred_.clear();
+    raster_->keepIn(nullptr);
     painter_.reset();
     raster_.reset();
 }

@@ -51,6 +51,7 @@ bool ShellPainter::projectPoints(const Shell &shell, const DrawContext &context)
     const std::size_t n = static_cast<std::size_t>(shell.pointCount());
     screen_.resize(n);
     valid_.resize(n);
+    raster_.pointsChanged();
     for (std::size_t i = 0; i < n; ++i) {
         valid_[i] = context.project(points[3 * i], points[3 * i + 1], points[3 * i + 2], screen_[i]) ? 1 : 0;
     }
@@ -126,6 +127,19 @@ void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
     }
     // Faces are read in place: a shell of triangles keeps bare indices, not a face list.
     const int length = shell.faceListLength();
+    if (pointColored && length == 4 * shell.faceCount()) {
+        // Only triangles (a face list of that length has no larger face), each drawn from its points.
+        triangleCorners_.resize(3 * static_cast<std::size_t>(shell.faceCount()));
+        std::uint32_t *corner = triangleCorners_.data();
+        for (int offset = 0; offset < length; offset += 4) {
+            *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 0));
+            *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 1));
+            *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 2));
+        }
+        raster_.triangles(screen_.data(), valid_.data(), screen_.size(), triangleCorners_.data(),
+                          static_cast<std::size_t>(shell.faceCount()), paint);
+        return;
+    }
     int face = 0;
     for (int offset = 0; offset < length; ++face) {
         const int count = shell.faceSize(offset);
@@ -190,7 +204,7 @@ void ShellPainter::drawEdges(Shell &shell, const DrawContext &context)
     if (colors == nullptr && !paint.blend) {
         // One colour, drawn opaque: a shared edge drawn again would only write its pixels again.
         const ShellEdges &edges = ShellEdges::of(shell);
-        raster_.thinLines(screen_.data(), valid_.data(), edges.pairs(), edges.count(), look.color, paint);
+        raster_.thinLines(screen_.data(), valid_.data(), screen_.size(), edges.pairs(), edges.count(), look.color, paint);
         return;
     }
     const LineDash solid(LinePattern::Solid);

@@ -7,6 +7,7 @@
 #include "graphicsdb/render/DrawContext.h"
 #include "graphicsdb/render/Rasterizer.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace graphicsdb {
@@ -35,6 +36,7 @@ private:
     std::vector<Rgb> pointColors_;
     std::vector<ScreenVertex> corners_;
     std::vector<int> indices_;
+    std::vector<std::uint32_t> triangleCorners_;
 };
 
 } // namespace graphicsdb

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -543,5 +545,167 @@ const BadRender kBadRenders[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Requests, RenderErrorTest, ::testing::ValuesIn(kBadRenders),
                          [](const ::testing::TestParamInfo<BadRender> &info) { return info.param.name; });
+
+// A shell draws each of its edges once, and the points of a shell as one batch of markers: the image
+// must be the one that drawing every face outline, and a marker at every point, one by one gives.
+class RenderSameImageTest : public RenderTest {
+protected:
+    // Renders with only the named child of the picture shown.
+    std::vector<unsigned char> RenderOnly(const char *shown, const char *hidden)
+    {
+        HC_Open_Segment((std::string(kPicture) + "/" + shown).c_str());
+        HC_Set_Visibility("geometry = on");
+        HC_Close_Segment();
+        HC_Open_Segment((std::string(kPicture) + "/" + hidden).c_str());
+        HC_Set_Visibility("geometry = off");
+        HC_Close_Segment();
+        Render();
+        return image_;
+    }
+};
+
+struct MeshCase {
+    const char *name;
+    std::vector<float> points;
+    std::vector<int> faces;
+};
+
+void PrintTo(const MeshCase &mesh, std::ostream *out)
+{
+    *out << mesh.name;
+}
+
+// A grid of n x n points over most of the window, slightly bent so that no edge runs exactly along a row
+// or a column, triangulated with the diagonals alternating.
+MeshCase Grid(const char *name, int n, double reach)
+{
+    MeshCase mesh{name, {}, {}};
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const double u = -reach + 2 * reach * i / (n - 1);
+            const double v = -reach + 2 * reach * j / (n - 1);
+            mesh.points.insert(mesh.points.end(), {static_cast<float>(u + 0.013 * v * v), static_cast<float>(v + 0.011 * u),
+                                                   static_cast<float>(0.1 * u * v)});
+        }
+    }
+    for (int j = 0; j + 1 < n; ++j) {
+        for (int i = 0; i + 1 < n; ++i) {
+            const int a = j * n + i;
+            if ((i + j) % 2 == 0) {
+                mesh.faces.insert(mesh.faces.end(), {3, a, a + 1, a + n + 1, 3, a, a + n + 1, a + n});
+            } else {
+                mesh.faces.insert(mesh.faces.end(), {3, a, a + 1, a + n, 3, a + 1, a + n + 1, a + n});
+            }
+        }
+    }
+    return mesh;
+}
+
+const MeshCase kMeshes[] = {
+    {"fan",
+     {0.03f, 0.02f, 0, 0.71f, 0.05f, 0, 0.37f, 0.63f, 0.1f, -0.33f, 0.61f, 0, -0.69f, -0.03f, -0.1f, -0.31f, -0.66f, 0,
+      0.35f, -0.59f, 0},
+     {3, 0, 1, 2, 3, 0, 2, 3, 3, 0, 3, 4, 3, 0, 4, 5, 3, 0, 5, 6, 3, 0, 6, 1}},
+    {"quads_and_a_pentagon",
+     {-0.61f, -0.57f, 0, 0.03f, -0.62f, 0, 0.64f, -0.55f, 0, -0.58f, 0.04f, 0, 0.02f, 0.01f, 0.2f, 0.59f, 0.06f, 0,
+      -0.63f, 0.6f, 0, 0.05f, 0.66f, 0, 0.9f, 0.5f, 0},
+     {4, 0, 1, 4, 3, 4, 1, 2, 5, 4, 3, 4, 7, 6, 5, 4, 5, 8, 7, 4}},
+    {"repeated_faces_and_a_degenerate_one",
+     {-0.5f, -0.4f, 0, 0.45f, -0.35f, 0, 0.05f, 0.52f, 0, 0.6f, 0.6f, 0},
+     {3, 0, 1, 2, 3, 0, 1, 2, 3, 2, 1, 0, 3, 1, 3, 3, 3, 1, 3, 2}},
+    Grid("grid_of_more_than_256_points", 19, 0.9),
+    Grid("grid_reaching_out_of_the_window", 9, 1.6),
+};
+
+class RenderShellEdgesTest : public RenderSameImageTest, public ::testing::WithParamInterface<MeshCase> {};
+
+TEST_P(RenderShellEdgesTest, SharedEdgesDrawnOnceGiveTheImageOfEveryFaceOutline)
+{
+    const MeshCase &mesh = GetParam();
+    HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
+    HC_Open_Segment("edges");
+    HC_Set_Visibility("faces = off, vertices = off");
+    HC_Set_Color_By_Value("edges", "RGB", 0, 0, 1);
+    HC_Insert_Shell(static_cast<int>(mesh.points.size() / 3), mesh.points.data(), static_cast<int>(mesh.faces.size()),
+                    mesh.faces.data());
+    HC_Close_Segment();
+    HC_Close_Segment();
+    HC_Open_Segment((std::string(kPicture) + "/outlines").c_str());
+    HC_Open_Segment("lines");
+    HC_Set_Visibility("vertices = off");
+    HC_Set_Color_By_Value("lines", "RGB", 0, 0, 1);
+    for (std::size_t at = 0; at < mesh.faces.size(); at += 1 + static_cast<std::size_t>(mesh.faces[at])) {
+        const int count = mesh.faces[at];
+        for (int k = 0; k < count; ++k) {
+            const int from = mesh.faces[at + 1 + static_cast<std::size_t>(k)];
+            const int to = mesh.faces[at + 1 + static_cast<std::size_t>((k + 1) % count)];
+            const float line[6] = {mesh.points[3 * from], mesh.points[3 * from + 1], mesh.points[3 * from + 2],
+                                   mesh.points[3 * to], mesh.points[3 * to + 1], mesh.points[3 * to + 2]};
+            HC_Insert_Polyline(2, line);
+        }
+    }
+    HC_Close_Segment();
+    HC_Close_Segment();
+    const std::vector<unsigned char> edges = RenderOnly("shell", "outlines");
+    EXPECT_GT(Count(kBlue), 0);
+    EXPECT_EQ(edges, RenderOnly("outlines", "shell"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, RenderShellEdgesTest, ::testing::ValuesIn(kMeshes),
+                         [](const ::testing::TestParamInfo<MeshCase> &info) { return info.param.name; });
+
+struct MarkerCase {
+    const char *symbol;
+    double size;
+};
+
+void PrintTo(const MarkerCase &c, std::ostream *out)
+{
+    *out << '"' << c.symbol << "\" size " << c.size;
+}
+
+const MarkerCase kMarkerCases[] = {
+    {"*", 1.0}, {"+", 1.0}, {"x", 0.5}, {"[]", 1.0}, {"<>", 1.2}, {"[*]", 0.6}, {"o", 1.0}, {".", 1.0}, {"*", 0.2},
+};
+
+class RenderShellPointsTest : public RenderSameImageTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(RenderShellPointsTest, PointsOfAShellShowAsMarkerItemsThereDo)
+{
+    const MarkerCase &c = GetParam();
+    HC_Open_Segment(kPicture);
+    HC_Set_Marker_Symbol(c.symbol);
+    HC_Set_Marker_Size(c.size);
+    HC_Set_Color_By_Value("markers", "RGB", 0, 0, 1);
+    HC_Close_Segment();
+    // Points overlapping one another, and points whose marker the window edge cuts.
+    const MeshCase mesh = Grid("", 7, 1.02);
+    HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
+    HC_Open_Segment("points");
+    HC_Set_Visibility("faces = off, edges = off");
+    HC_Insert_Shell(static_cast<int>(mesh.points.size() / 3), mesh.points.data(), static_cast<int>(mesh.faces.size()),
+                    mesh.faces.data());
+    HC_Close_Segment();
+    HC_Close_Segment();
+    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
+    HC_Open_Segment("items");
+    for (std::size_t i = 0; i < mesh.points.size(); i += 3) {
+        HC_Insert_Marker(mesh.points[i], mesh.points[i + 1], mesh.points[i + 2]);
+    }
+    HC_Close_Segment();
+    HC_Close_Segment();
+    const std::vector<unsigned char> points = RenderOnly("shell", "markers");
+    EXPECT_GT(Count(kBlue), 0);
+    EXPECT_EQ(points, RenderOnly("markers", "shell"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, RenderShellPointsTest, ::testing::ValuesIn(kMarkerCases),
+                         [](const ::testing::TestParamInfo<MarkerCase> &info) {
+                             std::string name;
+                             for (const char *p = info.param.symbol; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : 'x';
+                             }
+                             return "symbol_" + std::to_string(info.index) + "_" + name;
+                         });
 
 } // namespace

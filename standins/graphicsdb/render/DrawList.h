@@ -1,0 +1,65 @@
+// Drawing calls of a shell kept for later, with copies of what they read, so that row bands of the image
+// can replay them side by side: every pixel then sees the same calls in the same order as drawing them
+// at once would give it.
+#pragma once
+
+#include "graphicsdb/render/RenderTarget.h"
+#include "graphicsdb/render/ScreenVertex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace graphicsdb {
+
+struct DrawCommand {
+    enum class Kind { Triangles, Lines, Stamps };
+
+    Kind kind = Kind::Triangles;
+    // The command's points (and their valid flags) start here in the list's points.
+    std::size_t points = 0;
+    // Triangles: three corner indices each, from here in the list's indices. Lines: the caller's pairs.
+    // Stamps: offsets of the stamp's pixels from here in the list's offsets.
+    std::size_t first = 0;
+    std::size_t count = 0;
+    const std::uint32_t *pairs = nullptr;
+    std::size_t pointCount = 0;
+    // Stamps: one colour a point from here in the list's colours, or `color` for all.
+    bool ownColors = false;
+    std::size_t colors = 0;
+    std::size_t offsetCount = 0;
+    int reach = 0;   // stamps: rows the stamp reaches above and below its point
+    Rgb color;
+    Paint paint;
+    // No pixel the command writes lies outside these rows.
+    int rowFirst = 0;
+    int rowLast = 0;
+};
+
+struct DrawList {
+    // Kept calls are replayed once this many points wait.
+    static constexpr std::size_t kFlushPoints = 1u << 16;
+
+    bool empty() const { return commands.empty(); }
+    bool full() const { return points.size() >= kFlushPoints; }
+    void clear()
+    {
+        commands.clear();
+        points.clear();
+        valid.clear();
+        indices.clear();
+        colors.clear();
+        offsets.clear();
+        offsetRows.clear();
+    }
+
+    std::vector<DrawCommand> commands;
+    std::vector<ScreenVertex> points;
+    std::vector<unsigned char> valid;
+    std::vector<std::uint32_t> indices;
+    std::vector<Rgb> colors;
+    std::vector<std::ptrdiff_t> offsets;
+    std::vector<int> offsetRows;
+};
+
+} // namespace graphicsdb

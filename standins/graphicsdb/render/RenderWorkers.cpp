@@ -1,0 +1,109 @@
+#include "graphicsdb/render/RenderWorkers.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace graphicsdb {
+
+RenderWorkers::RenderWorkers(unsigned threads)
+{
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            workers_.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            break;   // fewer threads draw the same frame
+        }
+    }
+}
+
+RenderWorkers::~RenderWorkers()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread &worker : workers_) {
+        worker.join();
+    }
+}
+
+unsigned RenderWorkers::available()
+{
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(processors, 1u, kMaxThreads);
+}
+
+void RenderWorkers::run(int count, const std::function<void(int)> &task)
+{
+    if (workers_.empty() || count <= 1) {
+        for (int i = 0; i < count; ++i) {
+            task(i);
+        }
+        return;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    task_ = &task;
+    count_ = count;
+    next_ = 0;
+    ++job_;
+    wake_.notify_all();
+    drain(lock);
+    done_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
+    task_ = nullptr;
+}
+
+void RenderWorkers::start(int count, const std::function<void(int)> &task)
+{
+    if (workers_.empty()) {
+        for (int i = 0; i < count; ++i) {
+            task(i);
+        }
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    task_ = &task;
+    count_ = count;
+    next_ = 0;
+    ++job_;
+    wake_.notify_all();
+}
+
+void RenderWorkers::wait()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
+    task_ = nullptr;
+}
+
+void RenderWorkers::drain(std::unique_lock<std::mutex> &lock)
+{
+    while (next_ < count_) {
+        const int index = next_++;
+        ++running_;
+        const std::function<void(int)> &task = *task_;
+        lock.unlock();
+        task(index);
+        lock.lock();
+        --running_;
+    }
+    if (running_ == 0) {
+        done_.notify_all();
+    }
+}
+
+void RenderWorkers::work()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    unsigned long long seen = 0;
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || (job_ != seen && task_ != nullptr); });
+        if (stopping_) {
+            return;
+        }
+        seen = job_;
+        drain(lock);
+    }
+}
+
+} // namespace graphicsdb

@@ -1,0 +1,56 @@
+// Threads that draw the rows of a frame side by side: a job is a number of tasks (row bands of the
+// image) that the calling thread and the workers take one by one until none is left.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace graphicsdb {
+
+class RenderWorkers {
+public:
+    // At most this many threads draw one frame, the caller included.
+    static constexpr unsigned kMaxThreads = 8;
+
+    // Starts threads - 1 workers (none for one thread); a worker that cannot be started leaves fewer.
+    explicit RenderWorkers(unsigned threads);
+    ~RenderWorkers();
+    RenderWorkers(const RenderWorkers &) = delete;
+    RenderWorkers &operator=(const RenderWorkers &) = delete;
+
+    // The threads a frame may use here: the processor's, within kMaxThreads.
+    static unsigned available();
+    // Threads working on a job, the caller included.
+    unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
+
+    // Runs task(0) .. task(count - 1), each once, spread over the threads; returns when all are done.
+    // Tasks must not throw.
+    void run(int count, const std::function<void(int)> &task);
+    // Starts task(0) .. task(count - 1) on the workers alone and returns; the task must stay alive until
+    // wait() has returned. Without workers the tasks run here and now.
+    void start(int count, const std::function<void(int)> &task);
+    // Returns once the job last started is done.
+    void wait();
+
+private:
+    void work();
+    // Takes and runs tasks of the current job until none is left.
+    void drain(std::unique_lock<std::mutex> &lock);
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void(int)> *task_ = nullptr;
+    int count_ = 0;
+    int next_ = 0;
+    int running_ = 0;
+    unsigned long long job_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace graphicsdb
