@@ -6,7 +6,6 @@
 #include "core/Shell.h"
 #include "core/Text.h"
 #include "graphicsdb/selection/GeometryCache.h"
-#include "graphicsdb/selection/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,8 +250,6 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
     if (!levels_.back().frustum.mayOverlapBall(bvh->ballCentre(), bvh->ballRadius())) {
         return false;
     }
-    bvh->prefetch();
-    prefetchBytes(points, shell.points().size() * sizeof(float));
     bool hit = false;
     // Best first: once something is hit, nodes whose window bounds cannot beat it are never opened. Ties
     // go to the primitive a depth-first walk of the hierarchy meets first (lowest rank), so the hit point

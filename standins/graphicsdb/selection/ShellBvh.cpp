@@ -1,7 +1,6 @@
 #include "graphicsdb/selection/ShellBvh.h"
 
 #include "core/Shell.h"
-#include "graphicsdb/selection/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,12 +147,6 @@ void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std
     nodes_.push_back(Node{});
     build(items, node.first, begin, middle, depth + 1);
     build(items, node.first + 1, middle, end, depth + 1);
-}
-
-void ShellBvh::prefetch() const
-{
-    prefetchBytes(nodes_.data(), nodes_.size() * sizeof(Node));
-    prefetchBytes(primitives_.data(), primitives_.size() * sizeof(Primitive));
 }
 
 long long ShellBvh::bytes() const

@@ -33,8 +33,6 @@ public:
     explicit ShellBvh(const Shell &shell);
 
     const Box3 &bounds() const { return bounds_; }
-    // Asks the processor to fetch the nodes and primitives ahead of a search.
-    void prefetch() const;
     // A ball around every point of the shell: centred in its box, radius to the farthest point.
     const Vec3 &ballCentre() const { return ballCentre_; }
     double ballRadius() const { return ballRadius_; }
