@@ -708,4 +708,37 @@ INSTANTIATE_TEST_SUITE_P(Symbols, RenderShellPointsTest, ::testing::ValuesIn(kMa
                              return "symbol_" + std::to_string(info.index) + "_" + name;
                          });
 
+// Many points make the renderer hand its kept drawing to other threads while it goes on walking; the
+// image must be the one a scene of few points gives.
+TEST_F(RenderSameImageTest, ShellsWithManyPointsGiveTheImageOfShellsWithFew)
+{
+    // Points no face uses, far outside the window: drawn nowhere, but carried along with each shell.
+    constexpr int kUnused = 40000;
+    const char *const scenes[] = {"few", "many"};
+    for (const char *scene : scenes) {
+        HC_Open_Segment((std::string(kPicture) + "/" + scene).c_str());
+        HC_Set_Visibility("vertices = off");
+        for (int k = 0; k < 6; ++k) {
+            HC_Open_Segment(std::to_string(k).c_str());
+            HC_Set_Color_By_Value("faces", "RGB", 0.1 * k, 0.5, 1 - 0.1 * k);
+            HC_Set_Color_By_Value("edges", "RGB", 1, 0.1 * k, 0);
+            const float x = -0.8f + 0.23f * static_cast<float>(k);
+            std::vector<float> points = {x, -0.5f, 0.01f * k, x + 0.4f, -0.4f, 0, x + 0.35f, 0.5f, 0, x - 0.05f, 0.45f, 0.2f};
+            if (std::string(scene) == "many") {
+                for (int i = 0; i < kUnused; ++i) {
+                    points.insert(points.end(), {50.0f, 50.0f + 0.001f * static_cast<float>(i), 0.0f});
+                }
+            }
+            const int faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
+            HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), 8, faces);
+            HC_Close_Segment();
+        }
+        HC_Close_Segment();
+    }
+    const std::vector<unsigned char> few = RenderOnly("few", "many");
+    EXPECT_GT(Count(kWhite), 0);
+    EXPECT_LT(Count(kWhite), kSize * kSize * 2 / 3);
+    EXPECT_EQ(few, RenderOnly("many", "few"));
+}
+
 } // namespace
