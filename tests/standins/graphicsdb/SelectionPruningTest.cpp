@@ -1,0 +1,178 @@
+// Area selection culls subtrees by their boxes, shells by their enclosing balls and faces by their
+// projected rectangles: whatever it skips, it must report exactly the shells a test of every face
+// reports, each at the same distance from the area's centre.
+#include "graphicsdb/embedding.h"
+#include "graphicsdb/testing/inspect.h"
+#include "graphicsdb/viewing/AreaHitTest.h"
+#include "hoops/hc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace graphicsdb {
+namespace {
+
+constexpr const char *kPicture = "?Picture";
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kRadius = 0.1f;
+
+// A UV sphere around the origin: 10 slices, 6 stacks, 52 points, 100 triangles.
+struct Sphere {
+    std::vector<float> points;
+    std::vector<int> faces;
+
+    Sphere()
+    {
+        constexpr int kSlices = 10;
+        constexpr int kStacks = 6;
+        points.insert(points.end(), {0.0f, 0.0f, kRadius});
+        for (int k = 1; k < kStacks; ++k) {
+            for (int j = 0; j < kSlices; ++j) {
+                const double theta = k * kPi / kStacks;
+                const double phi = j * 2.0 * kPi / kSlices;
+                points.insert(points.end(), {static_cast<float>(kRadius * std::sin(theta) * std::cos(phi)),
+                                             static_cast<float>(kRadius * std::sin(theta) * std::sin(phi)),
+                                             static_cast<float>(kRadius * std::cos(theta))});
+            }
+        }
+        points.insert(points.end(), {0.0f, 0.0f, -kRadius});
+        auto ring = [](int k, int j) { return 1 + (k - 1) * kSlices + j % kSlices; };
+        const int south = 1 + (kStacks - 1) * kSlices;
+        for (int j = 0; j < kSlices; ++j) {
+            faces.insert(faces.end(), {3, 0, ring(1, j), ring(1, j + 1)});
+        }
+        for (int k = 1; k < kStacks - 1; ++k) {
+            for (int j = 0; j < kSlices; ++j) {
+                const int a = ring(k, j), b = ring(k, j + 1), c = ring(k + 1, j), d = ring(k + 1, j + 1);
+                faces.insert(faces.end(), {3, a, c, d, 3, a, d, b});
+            }
+        }
+        for (int j = 0; j < kSlices; ++j) {
+            faces.insert(faces.end(), {3, ring(kStacks - 1, j), south, ring(kStacks - 1, j + 1)});
+        }
+    }
+};
+
+// Row-vector modelling matrix: a rotation about z, then one about x, a scale along x, a translation.
+std::vector<float> Placement(double x, double y, double aboutZ, double aboutX, double scaleX)
+{
+    const double cz = std::cos(aboutZ), sz = std::sin(aboutZ), cx = std::cos(aboutX), sx = std::sin(aboutX);
+    // Rows are the images of the unit axes.
+    const double rows[3][3] = {{scaleX * cz, scaleX * sz * cx, scaleX * sz * sx}, {-sz, cz * cx, cz * sx}, {0.0, -sx, cx}};
+    std::vector<float> m(16, 0.0f);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            m[static_cast<std::size_t>(4 * r + c)] = static_cast<float>(rows[r][c]);
+        }
+    }
+    m[12] = static_cast<float>(x);
+    m[13] = static_cast<float>(y);
+    m[15] = 1.0f;
+    return m;
+}
+
+class SelectionPruningTest : public ::testing::Test {
+protected:
+    struct Placed {
+        HC_KEY shell;
+        std::vector<float> matrix;
+        double x, y;
+    };
+
+    void SetUp() override
+    {
+        GraphicsDb_Reset();
+        // Orthographic along z over world x and y from -1 to 1: window x and y are world x and y.
+        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, 101, 101), 1);
+        const double eye[3] = {0, 0, 10};
+        const double target[3] = {0, 0, 0};
+        const double up[3] = {0, 1, 0};
+        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, "orthographic"), 1);
+        HC_Open_Segment_By_Key(GraphicsDb_Lookup(kPicture));
+        for (int i = 0; i < 12; ++i) {
+            // Two groups of six, so that boxes of groups and of runs of children are culled too.
+            HC_Open_Segment(i < 6 ? "left" : "right");
+            HC_Open_Segment(("leaf" + std::to_string(i)).c_str());
+            const double x = -0.6 + 0.4 * (i % 4);
+            const double y = -0.4 + 0.4 * (i / 4);
+            Placed placed{0, Placement(x, y, 0.3 * i, 0.5 * (i % 3), i % 2 == 0 ? 1.0 : 1.6), x, y};
+            HC_Set_Modelling_Matrix(placed.matrix.data());
+            placed.shell = HC_Insert_Shell(static_cast<int>(sphere_.points.size() / 3), sphere_.points.data(),
+                                           static_cast<int>(sphere_.faces.size()), sphere_.faces.data());
+            placed_.push_back(placed);
+            HC_Close_Segment();
+            HC_Close_Segment();
+        }
+        HC_Close_Segment();
+    }
+    void TearDown() override { GraphicsDb_Reset(); }
+
+    // Every face of every shell tested: the distance of each hit shell's nearest point from the centre.
+    std::map<HC_KEY, double> BruteForce(const WindowRect &area) const
+    {
+        const AreaHitTest hits(area);
+        std::map<HC_KEY, double> found;
+        for (const Placed &p : placed_) {
+            const std::vector<float> &m = p.matrix;
+            NearestHit best;
+            for (std::size_t f = 0; f < sphere_.faces.size(); f += 4) {
+                Vec3 window[3];
+                for (int k = 0; k < 3; ++k) {
+                    const float *q = &sphere_.points[3 * static_cast<std::size_t>(sphere_.faces[f + 1 + k])];
+                    const double px = q[0], py = q[1], pz = q[2];
+                    window[k] = {px * m[0] + py * m[4] + pz * m[8] + m[12], px * m[1] + py * m[5] + pz * m[9] + m[13],
+                                 0.0};
+                }
+                hits.testFace(window, 3, best);
+            }
+            if (best.found) {
+                found[p.shell] = best.distance();
+            }
+        }
+        return found;
+    }
+
+    Sphere sphere_;
+    std::vector<Placed> placed_;
+};
+
+TEST_F(SelectionPruningTest, ReportsExactlyTheShellsATestOfEveryFaceReports)
+{
+    // Areas centred on each shell and stepped out across its outline, where culling by boxes, balls
+    // and face rectangles is closest to dropping something it must not.
+    const double steps[] = {0.0, 0.07, 0.1, 0.118, 0.125, 0.16, 0.2};
+    constexpr double kHalf = 0.02;
+    int hitAreas = 0;
+    int missAreas = 0;
+    for (const Placed &p : placed_) {
+        for (double step : steps) {
+            for (const double direction : {0.0, 0.8, 2.3}) {
+                const double cx = p.x + step * std::cos(direction);
+                const double cy = p.y + step * std::sin(direction);
+                const WindowRect area = WindowRect::fromBounds(cx - kHalf, cx + kHalf, cy - kHalf, cy + kHalf);
+                const std::map<HC_KEY, double> expected = BruteForce(area);
+                const int count =
+                    HC_Compute_Selection_By_Area(kPicture, nullptr, "v", area.left, area.right, area.bottom, area.top);
+                ASSERT_EQ(count, static_cast<int>(expected.size())) << cx << ", " << cy;
+                for (int i = 0; i < count; ++i) {
+                    GraphicsDb_Selection entry{};
+                    ASSERT_EQ(GraphicsDb_Inspect_Selection(i, &entry), 1);
+                    const auto match = expected.find(entry.keys[0]);
+                    ASSERT_NE(match, expected.end()) << cx << ", " << cy;
+                    EXPECT_NEAR(entry.distance, match->second, 1e-6) << cx << ", " << cy;
+                }
+                (count > 0 ? hitAreas : missAreas) += 1;
+            }
+        }
+    }
+    // The table reaches both sides of every outline.
+    EXPECT_GT(hitAreas, 100);
+    EXPECT_GT(missAreas, 40);
+}
+
+} // namespace
+} // namespace graphicsdb
