@@ -28,7 +28,7 @@ private:
     explicit GeometryCache(Geometry &item);
     bool matches(const Geometry &item) const;
 
-    // In the order a selection reads them, so that a shell it rejects by its ball costs one cache line.
+    // In the order a selection reads them: what it reads of a shell it rejects by its ball lies together.
     std::size_t pointFloats_ = 0;
     std::size_t faceListLength_ = 0;
     std::optional<ShellBvh> bvh_;   // in place: one allocation (and cache miss) less per shell a pick reaches

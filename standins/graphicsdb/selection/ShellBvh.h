@@ -72,12 +72,11 @@ public:
         std::uint32_t node;
     };
 
-    // Like query, but nearest first: nodes are opened in the order of key(min, max) over the node's box
-    // (a Candidate with distance
-    // and z; an infinite distance when nothing in the box can meet the area, which also does the culling),
-    // and a node is dropped, before or after waiting, when skip(candidate) says that nothing in it can beat
-    // what visit(primitive, rank) has found so far. The rank of a primitive is its place in query's order.
-    // queue is scratch space kept by the caller.
+    // Like query, but nearest first: nodes are opened in the order of key(min, max) over the node's box (a
+    // Candidate with distance and z; an infinite distance when nothing in the box can meet the area, which
+    // also does the culling), and a node is dropped, before or after waiting, when skip(candidate) says
+    // that nothing in it can beat what visit(primitive, rank) has found so far. The rank of a primitive is
+    // its place in query's order. queue is scratch space kept by the caller.
     template <class Key, class Skip, class Visit>
     void nearestFirst(std::vector<Candidate> &queue, Key &&key, Skip &&skip, Visit &&visit) const
     {
