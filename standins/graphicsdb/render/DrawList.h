@@ -38,10 +38,19 @@ struct DrawCommand {
 
 struct DrawList {
     // Kept calls are replayed once this many points wait.
-    static constexpr std::size_t kFlushPoints = 1u << 16;
+    static constexpr std::size_t kFlushPoints = 1u << 15;
 
     bool empty() const { return commands.empty(); }
     bool full() const { return points.size() >= kFlushPoints; }
+    // Room for a full list of a mesh of triangles, so that keeping calls copies their data only once.
+    void reserve()
+    {
+        const std::size_t points = kFlushPoints + kFlushPoints / 8;
+        this->points.reserve(points);
+        valid.reserve(points);
+        indices.reserve(6 * points);
+        colors.reserve(points);
+    }
     void clear()
     {
         commands.clear();

@@ -48,7 +48,9 @@ float Headlight::intensity(double nx, double ny, double nz) const
         return static_cast<float>(kAmbient);
     }
     const double facing = std::fabs(wx * toLight_.x + wy * toLight_.y + wz * toLight_.z) / length;
-    return static_cast<float>(kAmbient + (1.0 - kAmbient) * std::fmin(1.0, facing));
+    // fmin(1, facing) without the library call: facing is never below zero, and not a number gives 1.
+    const double capped = facing < 1.0 ? facing : 1.0;
+    return static_cast<float>(kAmbient + (1.0 - kAmbient) * capped);
 }
 
 } // namespace graphicsdb

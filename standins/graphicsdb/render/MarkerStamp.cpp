@@ -89,6 +89,18 @@ void MarkerStamp::recordStrokePixels()
             offsets_[offsetCount_++] = Offset{dx, dy};
         }
     }
+    uniqueCount_ = 0;
+    for (std::size_t k = 0; k < offsetCount_; ++k) {
+        bool repeated = false;
+        for (std::size_t j = 0; j < uniqueCount_ && !repeated; ++j) {
+            repeated = uniqueDx_[j] == offsets_[k].dx && uniqueDy_[j] == offsets_[k].dy;
+        }
+        if (!repeated) {
+            uniqueDx_[uniqueCount_] = offsets_[k].dx;
+            uniqueDy_[uniqueCount_] = offsets_[k].dy;
+            ++uniqueCount_;
+        }
+    }
 }
 
 bool MarkerStamp::plotRecorded(Rasterizer &raster, double x, double y, const ScreenVertex &at, const Paint &paint) const
@@ -197,22 +209,6 @@ void MarkerStamp::drawAll(Rasterizer &raster, const ScreenVertex *points, const 
         }
         return;
     }
-    // Opaque strokes: a pixel the strokes share takes the same depth and colour each time, so each is
-    // written once.
-    std::array<int, kMaxOffsets> dx{};
-    std::array<int, kMaxOffsets> dy{};
-    std::size_t unique = 0;
-    for (std::size_t k = 0; k < offsetCount_; ++k) {
-        bool repeated = false;
-        for (std::size_t j = 0; j < unique && !repeated; ++j) {
-            repeated = dx[j] == offsets_[k].dx && dy[j] == offsets_[k].dy;
-        }
-        if (!repeated) {
-            dx[unique] = offsets_[k].dx;
-            dy[unique] = offsets_[k].dy;
-            ++unique;
-        }
-    }
     if (!allInside(raster.width(), raster.height(), points, valid, count)) {
         for (std::size_t i = 0; i < count; ++i) {
             if (valid[i]) {
@@ -223,7 +219,10 @@ void MarkerStamp::drawAll(Rasterizer &raster, const ScreenVertex *points, const 
         }
         return;
     }
-    raster.stamps(points, valid, count, colors, color, dx.data(), dy.data(), unique, (pixels_ - 1) / 2, paint);
+    // Opaque strokes: a pixel the strokes share takes the same depth and colour each time, so each is
+    // written once.
+    raster.stamps(points, valid, count, colors, color, uniqueDx_.data(), uniqueDy_.data(), uniqueCount_,
+                  (pixels_ - 1) / 2, paint);
 }
 
 bool MarkerStamp::allInside(int width, int height, const ScreenVertex *points, const unsigned char *valid,

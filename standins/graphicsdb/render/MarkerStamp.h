@@ -53,6 +53,10 @@ private:
     int pixels_;
     std::array<Offset, kMaxOffsets> offsets_{};
     std::size_t offsetCount_ = 0;
+    // The recorded pixels, each once, as x and y offsets.
+    std::array<int, kMaxOffsets> uniqueDx_{};
+    std::array<int, kMaxOffsets> uniqueDy_{};
+    std::size_t uniqueCount_ = 0;
 };
 
 } // namespace graphicsdb

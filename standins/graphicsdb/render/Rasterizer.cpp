@@ -533,6 +533,11 @@ void Rasterizer::keepIn(RenderWorkers *workers)
     flush();
     workers_ = workers;
     list_ = workers != nullptr ? &lists_[0] : nullptr;
+    if (workers != nullptr) {
+        for (DrawList &list : lists_) {
+            list.reserve();
+        }
+    }
 }
 
 int Rasterizer::bandCount() const

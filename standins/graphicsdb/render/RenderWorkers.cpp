@@ -72,6 +72,10 @@ void RenderWorkers::start(int count, const std::function<void(int)> &task)
 void RenderWorkers::wait()
 {
     std::unique_lock<std::mutex> lock(mutex_);
+    // Tasks nobody has taken yet are run here rather than waited for.
+    if (task_ != nullptr) {
+        drain(lock);
+    }
     done_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
     task_ = nullptr;
 }

@@ -33,7 +33,7 @@ public:
     // Starts task(0) .. task(count - 1) on the workers alone and returns; the task must stay alive until
     // wait() has returned. Without workers the tasks run here and now.
     void start(int count, const std::function<void(int)> &task);
-    // Returns once the job last started is done.
+    // Returns once the job last started is done, running here the tasks no worker has taken yet.
     void wait();
 
 private:

@@ -238,7 +238,13 @@ void ShellPainter::drawPoints(const Shell &shell, const DrawContext &context)
     }
     const Paint paint = context.paint(look.transmission, DrawContext::kLineDepthBias);
     const PerElement *colors = vertexColors(shell, state, kMarkers, kVertexMarker);
-    const MarkerStamp stamp(state.markerSymbol, state.markerSize);
+    // Shells one after the other mostly share their marker settings.
+    if (!stamp_ || stampSymbol_ != state.markerSymbol || !(stampSize_ == state.markerSize)) {
+        stamp_ = std::make_unique<MarkerStamp>(state.markerSymbol, state.markerSize);
+        stampSymbol_ = state.markerSymbol;
+        stampSize_ = state.markerSize;
+    }
+    const MarkerStamp &stamp = *stamp_;
     const Rgb *own = nullptr;
     if (colors != nullptr) {
         pointColors_.resize(screen_.size());

@@ -5,9 +5,12 @@
 #pragma once
 
 #include "graphicsdb/render/DrawContext.h"
+#include "graphicsdb/render/MarkerStamp.h"
 #include "graphicsdb/render/Rasterizer.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace graphicsdb {
@@ -37,6 +40,9 @@ private:
     std::vector<ScreenVertex> corners_;
     std::vector<int> indices_;
     std::vector<std::uint32_t> triangleCorners_;
+    std::unique_ptr<MarkerStamp> stamp_;
+    std::string stampSymbol_;
+    double stampSize_ = 0.0;
 };
 
 } // namespace graphicsdb
