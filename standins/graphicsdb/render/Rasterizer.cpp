@@ -366,8 +366,10 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
         const double x = x0 + ex * s;
         const double y = y0 + ey * s;
         if (inside) {
-            pixels.put(static_cast<std::size_t>(nearestPixel(y)) * stride + static_cast<std::size_t>(nearestPixel(x)), z,
-                       color);
+            // Both coordinates lie above -0.5 here, so truncation of v + 0.5 is its floor.
+            const std::size_t cx = static_cast<std::size_t>(static_cast<int>(x + 0.5));
+            const std::size_t cy = static_cast<std::size_t>(static_cast<int>(y + 0.5));
+            pixels.put(cy * stride + cx, z, color);
             continue;
         }
         if (!stampMayReach(width, height, x, y)) {
