@@ -120,7 +120,15 @@ def main():
                              ("HighlightUnHighlight", "unhighlight_median_us", "UnHighlight of one item"),
                              ("Select", "select_first100_median_us", "Select of one item (first 100)"),
                              ("HideShow", "hide_median_us", "Hide of one segment"),
-                             ("HideShow", "show_median_us", "Show of one segment")]:
+                             ("HideShow", "show_median_us", "Show of one segment"),
+                             # The same operations over all 1,000 query leaves: distinct, and so
+                             # cache-cold, on the large scene, revisited on the small one.
+                             ("HighlightUnHighlight", "highlight_all_queries_median_us",
+                              "Highlight, all query leaves"),
+                             ("HighlightUnHighlight", "unhighlight_all_queries_median_us",
+                              "UnHighlight, all query leaves"),
+                             ("HideShow", "hide_all_queries_median_us", "Hide, all query leaves"),
+                             ("HideShow", "show_all_queries_median_us", "Show, all query leaves")]:
         l, s = counter("Large", what, key), counter("Small", what, key)
         if l and s:
             row(f"{label}, large / small (median {l:.2f} us / {s:.2f} us)", l / s, FLAT_LIMIT, l / s <= FLAT_LIMIT)
@@ -131,7 +139,9 @@ def main():
     else:
         row("Frame 1024x768 / warm copy of the mesh bytes", None, 20, None, "no renderer in this build", "20")
     add("")
-    add(f"\"Flat\" is read as: the large scene's median at most {FLAT_LIMIT}x the small scene's.")
+    add(f"\"Flat\" is read as: the large scene's median at most {FLAT_LIMIT}x the small scene's. The plain")
+    add("highlight and hide rows compare the same work at both sizes (100 leaves, each visited ten times);")
+    add("the \"all query leaves\" rows include the cost of 1,000 distinct, cache-cold leaves on the large scene.")
     add("")
     add("## All figures")
     add("")
