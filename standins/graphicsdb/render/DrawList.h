@@ -12,6 +12,8 @@
 
 namespace graphicsdb {
 
+class LinePairs;
+
 struct DrawCommand {
     enum class Kind { Triangles, Lines, Stamps };
 
@@ -22,7 +24,7 @@ struct DrawCommand {
     // Stamps: offsets of the stamp's pixels from here in the list's offsets.
     std::size_t first = 0;
     std::size_t count = 0;
-    const std::uint32_t *pairs = nullptr;
+    const LinePairs *pairs = nullptr;
     std::size_t pointCount = 0;
     // Stamps: one colour a point from here in the list's colours, or `color` for all.
     bool ownColors = false;

@@ -666,13 +666,15 @@ void Rasterizer::triangles(const ScreenVertex *points, const unsigned char *vali
 }
 
 void Rasterizer::thinLines(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
-                           const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint)
+                           const LinePairs &pairs, const Rgb &color, const Paint &paint)
 {
     if (list_ == nullptr) {
+        std::size_t count = 0;
+        const std::uint32_t *list = pairs.pairs(count);
         if (paint.blend) {
-            thinLinesWith<true>(target_, points, valid, pairs, pairCount, color, paint, allRows());
+            thinLinesWith<true>(target_, points, valid, list, count, color, paint, allRows());
         } else {
-            thinLinesWith<false>(target_, points, valid, pairs, pairCount, color, paint, allRows());
+            thinLinesWith<false>(target_, points, valid, list, count, color, paint, allRows());
         }
         return;
     }
@@ -680,8 +682,7 @@ void Rasterizer::thinLines(const ScreenVertex *points, const unsigned char *vali
     command.kind = DrawCommand::Kind::Lines;
     command.paint = paint;
     command.color = color;
-    command.pairs = pairs;
-    command.count = pairCount;
+    command.pairs = &pairs;
 }
 
 void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount, const Rgb *colors,
@@ -736,14 +737,16 @@ void Rasterizer::replay(const DrawList &list, RowBand band)
                 }
             }
             break;
-        case DrawCommand::Kind::Lines:
+        case DrawCommand::Kind::Lines: {
+            std::size_t count = 0;
+            const std::uint32_t *pairs = command.pairs->pairs(count);
             if (command.paint.blend) {
-                thinLinesWith<true>(target_, points, valid, command.pairs, command.count, command.color, command.paint, band);
+                thinLinesWith<true>(target_, points, valid, pairs, count, command.color, command.paint, band);
             } else {
-                thinLinesWith<false>(target_, points, valid, command.pairs, command.count, command.color, command.paint,
-                                     band);
+                thinLinesWith<false>(target_, points, valid, pairs, count, command.color, command.paint, band);
             }
             break;
+        }
         case DrawCommand::Kind::Stamps: {
             const std::ptrdiff_t *offsets = list.offsets.data() + command.first;
             const int *rows = list.offsetRows.data() + command.first;

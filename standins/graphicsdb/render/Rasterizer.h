@@ -17,6 +17,14 @@ namespace graphicsdb {
 
 class RenderWorkers;
 
+// Pairs of point indices (from, to), worked out when first asked for, by whichever thread asks first.
+class LinePairs {
+public:
+    virtual ~LinePairs() = default;
+    // Safe to call from several threads at once; the pairs stay as they are from then on.
+    virtual const std::uint32_t *pairs(std::size_t &count) const = 0;
+};
+
 // Rows first .. last of the target (inclusive): the part of the image one drawing pass writes.
 struct RowBand {
     int first = 0;
@@ -63,9 +71,9 @@ public:
               const Paint &paint);
     // One-pixel solid lines in one colour between pairs of points (first index, second index, ...),
     // pixel for pixel as line() draws each of them; pairs naming a point that has no image (valid[i] == 0)
-    // are skipped. The pairs must stay as they are until the next flush().
+    // are skipped. The pairs must live until the next flush().
     void thinLines(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
-                   const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint);
+                   const LinePairs &pairs, const Rgb &color, const Paint &paint);
     // At every point with an image, the pixels (dx[k], dy[k]) around the pixel nearest it, each once, with
     // the point's depth and in colors[i] (or `color` where colors is null), drawn opaque; every pixel of
     // every such stamp must lie inside the target, and |dy[k]| <= reach.

@@ -39,16 +39,28 @@ bool ShellEdges::matches(const Shell &shell) const
 }
 
 ShellEdges::ShellEdges(const Shell &shell)
-    : pointCount_(shell.pointCount()), faceListLength_(shell.faceListLength()), faceCount_(shell.faceCount())
+    : shell_(shell), pointCount_(shell.pointCount()), faceListLength_(shell.faceListLength()),
+      faceCount_(shell.faceCount())
+{
+}
+
+const std::uint32_t *ShellEdges::pairs(std::size_t &count) const
+{
+    std::call_once(collected_, [this] { collect(); });
+    count = pairs_.size() / 2;
+    return pairs_.data();
+}
+
+void ShellEdges::collect() const
 {
     if (static_cast<std::size_t>(pointCount_) <= kMatrixPoints) {
-        collectByMatrix(shell);
+        collectByMatrix();
     } else {
-        collectByGroups(shell);
+        collectByGroups();
     }
 }
 
-void ShellEdges::collectByMatrix(const Shell &shell)
+void ShellEdges::collectByMatrix() const
 {
     // One bit for every pair of points: most meshes a shell holds have few points.
     const std::size_t points = static_cast<std::size_t>(pointCount_);
@@ -56,11 +68,11 @@ void ShellEdges::collectByMatrix(const Shell &shell)
     std::fill(seen, seen + (points * points + 63) / 64, std::uint64_t{0});
     pairs_.reserve(static_cast<std::size_t>(std::max(0, faceListLength_ - faceCount_)) + 2);
     for (int offset = 0; offset < faceListLength_;) {
-        const int count = shell.faceSize(offset);
-        const std::uint32_t first = static_cast<std::uint32_t>(shell.faceIndex(offset, 0));
+        const int count = shell_.faceSize(offset);
+        const std::uint32_t first = static_cast<std::uint32_t>(shell_.faceIndex(offset, 0));
         std::uint32_t from = first;
         for (int k = 0; k < count; ++k) {
-            const std::uint32_t to = k + 1 < count ? static_cast<std::uint32_t>(shell.faceIndex(offset, k + 1)) : first;
+            const std::uint32_t to = k + 1 < count ? static_cast<std::uint32_t>(shell_.faceIndex(offset, k + 1)) : first;
             const std::size_t bit = std::min(from, to) * points + std::max(from, to);
             const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
             if (!(seen[bit / 64] & mask)) {
@@ -75,16 +87,16 @@ void ShellEdges::collectByMatrix(const Shell &shell)
     pairs_.shrink_to_fit();
 }
 
-void ShellEdges::collectByGroups(const Shell &shell)
+void ShellEdges::collectByGroups() const
 {
     // Every face edge in face order, as (from, to).
     std::vector<std::uint32_t> all;
     all.reserve(2 * static_cast<std::size_t>(std::max(0, faceListLength_ - faceCount_)));
     for (int offset = 0; offset < faceListLength_;) {
-        const int count = shell.faceSize(offset);
+        const int count = shell_.faceSize(offset);
         for (int k = 0; k < count; ++k) {
-            all.push_back(static_cast<std::uint32_t>(shell.faceIndex(offset, k)));
-            all.push_back(static_cast<std::uint32_t>(shell.faceIndex(offset, (k + 1) % count)));
+            all.push_back(static_cast<std::uint32_t>(shell_.faceIndex(offset, k)));
+            all.push_back(static_cast<std::uint32_t>(shell_.faceIndex(offset, (k + 1) % count)));
         }
         offset += 1 + count;
     }

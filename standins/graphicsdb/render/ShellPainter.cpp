@@ -204,7 +204,7 @@ void ShellPainter::drawEdges(Shell &shell, const DrawContext &context)
     if (colors == nullptr && !paint.blend) {
         // One colour, drawn opaque: a shared edge drawn again would only write its pixels again.
         const ShellEdges &edges = ShellEdges::of(shell);
-        raster_.thinLines(screen_.data(), valid_.data(), screen_.size(), edges.pairs(), edges.count(), look.color, paint);
+        raster_.thinLines(screen_.data(), valid_.data(), screen_.size(), edges, look.color, paint);
         return;
     }
     const LineDash solid(LinePattern::Solid);
