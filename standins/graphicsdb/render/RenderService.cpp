@@ -2,10 +2,12 @@
 
 #include "core/Database.h"
 #include "graphicsdb/render/RenderTarget.h"
+#include "graphicsdb/render/RenderWorkers.h"
 #include "graphicsdb/render/SceneRenderer.h"
 #include "graphicsdb/viewing/SegmentViewing.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace graphicsdb {
@@ -49,9 +51,17 @@ int RenderService::render(const char *segment, const double background[3], unsig
                                                              std::to_string(window.height()));
         return 0;
     }
-    RenderTarget target(width, height, paper);
-    SceneRenderer(database_, boxes_, SegmentViewing::cameraAt(*start), window).render(*start, target);
-    target.writeRgba(rgba);
+    // The frame's threads also clear the image and write it out, band by band.
+    std::unique_ptr<RenderWorkers> workers;
+    if (RenderWorkers::available() > 1) {
+        workers = std::make_unique<RenderWorkers>(RenderWorkers::available());
+    }
+    RenderWorkers serial(1);
+    RenderWorkers &threads = workers ? *workers : serial;
+    RenderTarget target(width, height);
+    threads.runRows(height, [&](int first, int last) { target.clear(first, last, paper); });
+    SceneRenderer(database_, boxes_, SegmentViewing::cameraAt(*start), window).render(*start, target, workers.get());
+    threads.runRows(height, [&](int first, int last) { target.writeRgba(rgba, first, last); });
     return 1;
 }
 

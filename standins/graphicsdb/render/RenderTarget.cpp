@@ -15,11 +15,24 @@ unsigned char toByte(float value)
 
 } // namespace
 
-RenderTarget::RenderTarget(int width, int height, const Rgb &background)
+RenderTarget::RenderTarget(int width, int height)
     : width_(width), height_(height),
-      texels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-              Texel{background.r, background.g, background.b, std::numeric_limits<float>::infinity()})
+      texels_(new Texel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)])
 {
+}
+
+RenderTarget::RenderTarget(int width, int height, const Rgb &background) : RenderTarget(width, height)
+{
+    clear(0, height - 1, background);
+}
+
+void RenderTarget::clear(int first, int last, const Rgb &background)
+{
+    const Texel paper{background.r, background.g, background.b, std::numeric_limits<float>::infinity()};
+    const std::size_t end = static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(width_);
+    for (std::size_t i = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_); i < end; ++i) {
+        texels_[i] = paper;
+    }
 }
 
 Rgb RenderTarget::color(int x, int y) const
@@ -35,8 +48,13 @@ float RenderTarget::depth(int x, int y) const
 
 void RenderTarget::writeRgba(unsigned char *out) const
 {
-    const std::size_t pixels = texels_.size();
-    for (std::size_t i = 0; i < pixels; ++i) {
+    writeRgba(out, 0, height_ - 1);
+}
+
+void RenderTarget::writeRgba(unsigned char *out, int first, int last) const
+{
+    const std::size_t end = static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(width_);
+    for (std::size_t i = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_); i < end; ++i) {
         const Texel &t = texels_[i];
         out[4 * i] = toByte(t.r);
         out[4 * i + 1] = toByte(t.g);

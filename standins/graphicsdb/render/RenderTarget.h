@@ -6,7 +6,7 @@
 #include "graphicsdb/viewing/ViewingExport.h"
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -36,6 +36,8 @@ struct alignas(16) Texel {
 class GRAPHICSDB_VIEWING_API RenderTarget {
 public:
     RenderTarget(int width, int height, const Rgb &background);
+    // Pixels not set until clear() has set them all.
+    RenderTarget(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -81,7 +83,7 @@ public:
     void replaceStamp(std::size_t base, const std::ptrdiff_t *offsets, std::size_t count, float z, float bias,
                       const Rgb &color)
     {
-        Texel *origin = texels_.data() + base;
+        Texel *origin = texels_.get() + base;
 #ifdef GRAPHICSDB_RENDER_SSE2
         const __m128 test = _mm_set1_ps(z - bias);
         const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
@@ -115,15 +117,20 @@ public:
         c.b = color.b * (1.0f - t.b) + c.b * t.b;
     }
 
+    // The rows first .. last take the background and an infinite depth.
+    void clear(int first, int last, const Rgb &background);
+
     Rgb color(int x, int y) const;
     float depth(int x, int y) const;
     // Four bytes per pixel, row by row from the top: red, green, blue, alpha (always 255).
     void writeRgba(unsigned char *out) const;
+    // Same, for the rows first .. last only.
+    void writeRgba(unsigned char *out, int first, int last) const;
 
 private:
     int width_;
     int height_;
-    std::vector<Texel> texels_;
+    std::unique_ptr<Texel[]> texels_;
 };
 
 } // namespace graphicsdb

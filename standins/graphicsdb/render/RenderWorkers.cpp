@@ -53,6 +53,12 @@ void RenderWorkers::run(int count, const std::function<void(int)> &task)
     task_ = nullptr;
 }
 
+void RenderWorkers::runRows(int rows, const std::function<void(int first, int last)> &task)
+{
+    const int bands = static_cast<int>(threads());
+    run(bands, [&](int band) { task(band * rows / bands, (band + 1) * rows / bands - 1); });
+}
+
 void RenderWorkers::start(int count, const std::function<void(int)> &task)
 {
     if (workers_.empty()) {

@@ -35,6 +35,8 @@ public:
     void start(int count, const std::function<void(int)> &task);
     // Returns once the job last started is done, running here the tasks no worker has taken yet.
     void wait();
+    // Runs task(first, last) over rows 0 .. rows - 1 cut into one band a thread.
+    void runRows(int rows, const std::function<void(int first, int last)> &task);
 
 private:
     void work();

@@ -28,16 +28,14 @@ SceneRenderer::SceneRenderer(Database &database, SubtreeBoxes &boxes, const Came
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::render(Segment &start, RenderTarget &target)
+void SceneRenderer::render(Segment &start, RenderTarget &target, RenderWorkers *workers)
 {
     deferred_.clear();
     raster_ = std::make_unique<Rasterizer>(target);
     painter_ = std::make_unique<ItemPainter>(*raster_);
-    // Shells are drawn by row bands side by side where the processor has more than one thread.
-    std::unique_ptr<RenderWorkers> workers;
-    if (RenderWorkers::available() > 1) {
-        workers = std::make_unique<RenderWorkers>(RenderWorkers::available());
-        raster_->keepIn(workers.get());
+    // Shells are drawn by row bands side by side where there are threads to do it.
+    if (workers != nullptr && workers->threads() > 1) {
+        raster_->keepIn(workers);
     }
     DrawnWalk(database_, boxes_).walk(start, *this);
     // Farthest first, so that nearer transmissive parts blend over farther ones.

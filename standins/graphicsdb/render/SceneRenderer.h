@@ -24,6 +24,7 @@ namespace graphicsdb {
 class Database;
 class Geometry;
 class Segment;
+class RenderWorkers;
 class SubtreeBoxes;
 
 class GRAPHICSDB_VIEWING_API SceneRenderer : private DrawnVisitor {
@@ -34,7 +35,8 @@ public:
     SceneRenderer(Database &database, SubtreeBoxes &boxes, const Camera &camera, const WindowSize &window);
     ~SceneRenderer() override;
 
-    void render(Segment &start, RenderTarget &target);
+    // Draws with the workers' threads where given.
+    void render(Segment &start, RenderTarget &target, RenderWorkers *workers);
 
 private:
     // One entered segment: how its object space reaches the window, and what its items are drawn with.
