@@ -31,18 +31,27 @@ Headlight::Headlight(const MatrixD &net, const Camera &camera)
         {a[0][1] * a[1][2] - a[0][2] * a[1][1], a[0][2] * a[1][0] - a[0][0] * a[1][2], a[0][0] * a[1][1] - a[0][1] * a[1][0]},
     };
     // n_world = n * (A^-1)^T, and (A^-1)^T = cof / det, so row i of the normal matrix is row i of cof.
+    identity_ = true;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             normal_[i][j] = cof[i][j] / det;
+            identity_ = identity_ && normal_[i][j] == (i == j ? 1.0 : 0.0);
         }
     }
 }
 
 float Headlight::intensity(double nx, double ny, double nz) const
 {
-    const double wx = nx * normal_[0][0] + ny * normal_[1][0] + nz * normal_[2][0];
-    const double wy = nx * normal_[0][1] + ny * normal_[1][1] + nz * normal_[2][1];
-    const double wz = nx * normal_[0][2] + ny * normal_[1][2] + nz * normal_[2][2];
+    double wx = nx;
+    double wy = ny;
+    double wz = nz;
+    // Placements that only move (the usual case) leave normals as they are; the products with 1 and 0
+    // would give the same values but for the sign of a zero, which the length and the facing ignore.
+    if (!identity_) {
+        wx = nx * normal_[0][0] + ny * normal_[1][0] + nz * normal_[2][0];
+        wy = nx * normal_[0][1] + ny * normal_[1][1] + nz * normal_[2][1];
+        wz = nx * normal_[0][2] + ny * normal_[1][2] + nz * normal_[2][2];
+    }
     const double length = std::sqrt(wx * wx + wy * wy + wz * wz);
     if (!(length > 0.0) || !std::isfinite(length)) {
         return static_cast<float>(kAmbient);

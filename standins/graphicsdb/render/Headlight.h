@@ -28,6 +28,7 @@ public:
 private:
     // n_world[j] = sum_i n[i] * normal_[i][j].
     double normal_[3][3];
+    bool identity_ = false;   // normal_ is the identity
     Vec3 toLight_;
 };
 

@@ -603,8 +603,9 @@ void Rasterizer::keptRows(DrawCommand &command, const ScreenVertex *points, cons
             high = std::max(high, points[i].y);
         }
     }
-    // Lines and stamps reach this far beyond their points; rounding stays far within it.
-    const double reach = kMaxLinePixels + 2.0;
+    // Kept one-pixel lines reach half a row beyond their points, kept stamps at most half the largest
+    // stamp (kMaxLinePixels + 1 across); one row more covers rounding.
+    const double reach = (kMaxLinePixels + 1) / 2 + 1.0;
     const double last = target_.height() - 1;
     command.rowFirst = static_cast<int>(std::clamp(std::floor(low - reach), 0.0, last));
     command.rowLast = static_cast<int>(std::clamp(std::ceil(high + reach), 0.0, last));
