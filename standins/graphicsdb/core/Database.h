@@ -10,8 +10,10 @@
 #include "core/NetState.h"
 #include "core/OpenStack.h"
 #include "core/PathResolver.h"
+#include "core/PointGeometry.h"
 #include "core/Segment.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -62,6 +64,7 @@ public:
     HC_KEY insertText(double x, double y, double z, const char *encoding, const void *text);
     void openGeometry(HC_KEY key);
     void closeGeometry();
+    // Inline below: they run for every vertex of a mesh.
     void openVertex(int offset);
     void closeVertex();
     void setNormal(double x, double y, double z);
@@ -179,6 +182,10 @@ private:
     int deepestPathLength(const Segment &segment) const;
     // Geometry helpers
     Geometry *resolveGeometry(HC_KEY key);
+    // The failures of the per-vertex calls, out of line: each reports the first check its call fails.
+    [[gnu::noinline, gnu::cold]] void refuseOpenVertex(int offset);
+    [[gnu::noinline, gnu::cold]] void refuseCloseVertex();
+    [[gnu::noinline, gnu::cold]] void refuseSetNormal(double x, double y, double z);
     Geometry *openItem() const;
     Object &userDataTarget() const;
     // Change tracking
@@ -216,5 +223,42 @@ private:
     long long cacheInvalidations_ = 0;
     std::vector<ChangeListener *> listeners_;
 };
+
+// The per-vertex calls, three for every vertex of a mesh: inline, so that a call through the boundary
+// costs no second call and no stack frame; any failed check goes to the reporting version.
+inline void Database::openVertex(int offset)
+{
+    const Frame *top = frames_.top();
+    if (top && top->kind == FrameKind::Geometry && top->object->hasVertices() && offset >= 0 &&
+        offset < static_cast<const PointGeometry &>(*top->object).pointCount() && !frames_.full()) {
+        frames_.pushItem(FrameKind::Vertex, *top->object, offset);
+        return;
+    }
+    refuseOpenVertex(offset);
+}
+
+inline void Database::closeVertex()
+{
+    const Frame *top = frames_.top();
+    if (top && top->kind == FrameKind::Vertex) {
+        frames_.pop();
+        return;
+    }
+    refuseCloseVertex();
+}
+
+inline void Database::setNormal(double x, double y, double z)
+{
+    const Frame *top = frames_.top();
+    if (!top || top->kind != FrameKind::Vertex || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return refuseSetNormal(x, y, z);
+    auto &geometry = static_cast<PointGeometry &>(*top->object);
+    PerElement &normals = geometry.editVertexAttributes().normals;
+    normals.ensure(static_cast<std::size_t>(geometry.pointCount()));
+    normals.put(static_cast<std::size_t>(top->vertex), static_cast<float>(x), static_cast<float>(y),
+                static_cast<float>(z));
+    if (geometry.owner())
+        touch(*geometry.owner());
+}
 
 } // namespace graphicsdb

@@ -285,45 +285,36 @@ Geometry *Database::openItem() const
     return top && top->kind != FrameKind::Segment ? static_cast<Geometry *>(top->object) : nullptr;
 }
 
-void Database::openVertex(int offset)
+void Database::refuseOpenVertex(int offset)
 {
     const Frame *top = frames_.top();
     if (!top || top->kind != FrameKind::Geometry)
         return fail(errors_, GRAPHICSDB_E_WRONG_FRAME, kNotGeometryFrame);
     Object &item = *top->object;
-    if (item.kind() != Kind::Shell && item.kind() != Kind::Polyline && item.kind() != Kind::Polygon)
+    if (!item.hasVertices())
         return fail(errors_, GRAPHICSDB_E_WRONG_KIND, kNoVertices, item.nativeKey());
     if (offset < 0 || offset >= static_cast<PointGeometry &>(item).pointCount())
         return fail(errors_, GRAPHICSDB_E_BAD_INDEX, kVertexRange, offset);
     if (frames_.full())
         return fail(errors_, GRAPHICSDB_E_TOO_DEEP, kTooDeep);
-    frames_.pushItem(FrameKind::Vertex, item, offset);
 }
 
-void Database::closeVertex()
+void Database::refuseCloseVertex()
 {
     const Frame *top = frames_.top();
     if (!top)
         return fail(errors_, GRAPHICSDB_E_NOTHING_OPEN, kNothingOpen);
     if (top->kind != FrameKind::Vertex)
         return fail(errors_, GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
-    frames_.pop();
 }
 
-void Database::setNormal(double x, double y, double z)
+void Database::refuseSetNormal(double x, double y, double z)
 {
     const Frame *top = frames_.top();
     if (!top || top->kind != FrameKind::Vertex)
         return fail(errors_, GRAPHICSDB_E_WRONG_FRAME, kNotVertexFrame);
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
         return fail(errors_, GRAPHICSDB_E_BAD_VALUE, kBadNumber);
-    auto &geometry = static_cast<PointGeometry &>(*top->object);
-    PerElement &normals = geometry.editVertexAttributes().normals;
-    normals.ensure(static_cast<std::size_t>(geometry.pointCount()));
-    normals.put(static_cast<std::size_t>(top->vertex), static_cast<float>(x), static_cast<float>(y),
-                static_cast<float>(z));
-    if (geometry.owner())
-        touch(*geometry.owner());
 }
 
 void Database::msetFaceNormals(HC_KEY key, int offset, int count, const float *normals)

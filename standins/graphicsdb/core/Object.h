@@ -31,6 +31,8 @@ public:
     bool isSegment() const { return kind_ == Kind::Segment; }
     bool isGeometry() const { return kind_ >= Kind::Shell; }
     bool isReference() const { return kind_ == Kind::Include || kind_ == Kind::Style; }
+    // Shells, polylines and polygons: the point geometry whose vertices can be opened.
+    bool hasVertices() const { return kind_ >= Kind::Shell && kind_ <= Kind::Polygon; }
 
     HC_KEY nativeKey() const { return native_; }
     HC_KEY renumberedKey() const { return renumbered_; }
