@@ -14,7 +14,15 @@ mkdir -p docs
 json="$build/stack_bench.json"
 status=0
 "$build/bin/stack_bench" --benchmark_out="$json" --benchmark_out_format=json "$@" || status=$?
+# The frame again with one processor to draw on, beside the copy it is measured against.
+one_core="$build/stack_bench-one-core.json"
+rm -f "$one_core"
+if command -v taskset >/dev/null; then
+  taskset -c 0 "$build/bin/stack_bench" --benchmark_filter='^Large/(CopyMeshWarm|RenderFrame)/' \
+    --benchmark_out="$one_core" --benchmark_out_format=json >/dev/null || status=$?
+fi
 # KAVLO_BENCH_BEFORE names an earlier JSON output for a before/after table.
-python3 scripts/bench_report.py "$json" docs/performance.md ${KAVLO_BENCH_BEFORE:+"$KAVLO_BENCH_BEFORE"}
+python3 scripts/bench_report.py "$json" docs/performance.md --one-core "$one_core" \
+  ${KAVLO_BENCH_BEFORE:+--before "$KAVLO_BENCH_BEFORE"}
 echo "wrote docs/performance.md"
 exit "$status"

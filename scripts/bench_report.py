@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the JSON output of stack_bench into docs/performance.md: figures, ratios against the targets
 of the performance issue, the machine, and the command to rerun.
-Usage: bench_report.py <json> <out.md> [<earlier json for a before/after table>]"""
+Usage: bench_report.py <json> <out.md> [--before <earlier json>] [--one-core <json of a run on one core>]"""
+import argparse
 import json
 import os
 import platform
@@ -47,8 +48,14 @@ def fmt(v, digits=3):
 
 
 def main():
-    data, runs = load(sys.argv[1])
-    out = sys.argv[2]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("json")
+    parser.add_argument("out")
+    parser.add_argument("--before", help="an earlier run's JSON, for a before/after table")
+    parser.add_argument("--one-core", help="JSON of the frame and warm copy run on one processor")
+    args = parser.parse_args()
+    data, runs = load(args.json)
+    out = args.out
 
     def get(size, what):
         return runs.get(f"{size}/{what}")
@@ -70,6 +77,7 @@ def main():
     add("")
     add(f"- CPU: {cpu_model()}")
     add(f"- Cores (nproc): {os.cpu_count()}")
+    add(f"- Threads drawing a frame: {min(len(os.sched_getaffinity(0)), 8)} (the processors it may use, at most 8)")
     add(f"- Kernel: {platform.system()} {platform.release()}")
     ctx = data.get("context", {})
     add(f"- Run: {ctx.get('date', '?')}, build type of the libraries: {ctx.get('library_build_type', '?')} (Google Benchmark's own), project built Release")
@@ -136,6 +144,14 @@ def main():
     if render and warm:
         r = ms(render) / ms(warm)
         row("Frame 1024x768 / warm copy of the mesh bytes", r, 20, r <= 20, f"{r:.1f} ({ms(render):.1f} ms)")
+        # The renderer draws row bands on the processors it may use; the same frame on one of them.
+        if args.one_core and os.path.exists(args.one_core):
+            _, single = load(args.one_core)
+            render1, warm1 = single.get("Large/RenderFrame"), single.get("Large/CopyMeshWarm")
+            if render1 and warm1:
+                r1 = ms(render1) / ms(warm1)
+                row("Frame 1024x768 on one processor / warm copy", r1, 20, r1 <= 20,
+                    f"{r1:.1f} ({ms(render1):.1f} ms)")
     else:
         row("Frame 1024x768 / warm copy of the mesh bytes", None, 20, None, "no renderer in this build", "20")
     add("")
@@ -174,11 +190,11 @@ def main():
     for short in names:
         add(f"| {short} | {describe(get('Small', short))} | {describe(get('Large', short))} |")
     add("")
-    if len(sys.argv) > 3 and os.path.exists(sys.argv[3]):
-        _, before = load(sys.argv[3])
+    if args.before and os.path.exists(args.before):
+        _, before = load(args.before)
         add("## Before and after")
         add("")
-        add(f"Figures of an earlier build (`{sys.argv[3]}`) beside this run's.")
+        add(f"Figures of an earlier build (`{args.before}`) beside this run's.")
         add("")
         add("| Figure | Before | After |")
         add("|---|---:|---:|")

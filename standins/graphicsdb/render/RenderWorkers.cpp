@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace graphicsdb {
 
 RenderWorkers::RenderWorkers(unsigned threads)
@@ -30,7 +34,16 @@ RenderWorkers::~RenderWorkers()
 
 unsigned RenderWorkers::available()
 {
-    const unsigned processors = std::thread::hardware_concurrency();
+    unsigned processors = std::thread::hardware_concurrency();
+#ifdef __linux__
+    // The processors this process may run on (taskset, a container's cpuset), not all the machine has:
+    // more threads than those would only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
     return std::clamp(processors, 1u, kMaxThreads);
 }
 

@@ -22,7 +22,7 @@ public:
     RenderWorkers(const RenderWorkers &) = delete;
     RenderWorkers &operator=(const RenderWorkers &) = delete;
 
-    // The threads a frame may use here: the processor's, within kMaxThreads.
+    // The threads a frame may use here: the processors this process may run on, within kMaxThreads.
     static unsigned available();
     // Threads working on a job, the caller included.
     unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
