@@ -73,14 +73,16 @@ bool HighlightStrategyHoopsBridge::Do(const KavloCore::RenderId& id)
         UndoAll();
     }
     SegmentManager* manager = segmentManager();
-    if (manager == nullptr) {
+    // Checked before anything moves: a mark the holder cannot record could never be undone.
+    KavloCore::SelectionHolder* holder = adapter_ != nullptr ? adapter_->GetSelectionHolder() : nullptr;
+    if (manager == nullptr || holder == nullptr) {
         return false;
     }
     return InPictureSegment(*manager, OwnerPath(id), [&] {
         if (!moveToHighlightSegment(LastKey(id))) {
             return false;
         }
-        adapter_->GetSelectionHolder()->Add(id);
+        holder->Add(id);
         return true;
     });
 }
