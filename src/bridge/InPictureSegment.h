@@ -12,6 +12,11 @@ template <typename Work>
 bool InPictureSegment(SegmentManager& manager, const KavloCore::RenderId& path, Work&& work)
 {
     manager.OpenPicture();
+    // No picture set, or its key no longer opens: nothing to work in, and no bracket to close (closing
+    // an empty one throws, and the host would get the exception).
+    if (manager.NOpenSegments() == 0) {
+        return false;
+    }
     SegmentScope scope(manager);
     bool ok = manager.OpenSegment(path);
     if (ok) {

@@ -1,5 +1,6 @@
 // Marking with identifiers that name nothing markable: refused, with both stacks, the selection holder
 // and the graphics database left as they were.
+#include "bridge/View3DAdapterHoopsOpenGLFactory.h"
 #include "support/AdapterFixture.h"
 #include "support/GraphicsTree.h"
 #include "support/MarkingScene.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,25 @@ TEST_F(MarkingBadInputTest, UndoingWithNothingMarkedChangesNothing)
         Adapter().UnSelect();
         HideStrategy().UndoAll();
         EXPECT_FALSE(HideStrategy().Do(RenderId()));
+    });
+}
+
+// An adapter whose picture was never set has nowhere to mark or hide: every call refuses quietly, and
+// nothing the picture bracket throws reaches the host.
+TEST_F(MarkingBadInputTest, AdapterWithoutAPictureMarksAndHidesNothing)
+{
+    View3DAdapterHoopsOpenGLFactory factory;
+    std::unique_ptr<KavloCore::AView3DAdapter> bare(factory.MakeView3DAdapter());
+    const RenderId item{1, 5, 9, 77};
+    KavloCore::ScopedAllowThrow allow(true);
+    ExpectUnchangedBy([&]() {
+        EXPECT_NO_THROW(EXPECT_FALSE(bare->GetHideStrategy()->Do(item)));
+        EXPECT_NO_THROW(EXPECT_FALSE(bare->GetHideStrategy()->Undo(item)));
+        EXPECT_NO_THROW(EXPECT_FALSE(bare->GetHighlightStrategy()->Do(item)));
+        EXPECT_NO_THROW(bare->Highlight(item));
+        EXPECT_NO_THROW(bare->Select(item));
+        EXPECT_FALSE(bare->IsHighlighted(item));
+        EXPECT_TRUE(bare->GetSelectionHolder()->IsEmpty());
     });
 }
 
