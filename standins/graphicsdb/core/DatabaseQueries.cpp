@@ -13,14 +13,16 @@
 #include "options/VisibilityOptions.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace graphicsdb {
 
 namespace {
 
 constexpr const char *kNullArgument = "null argument";
-constexpr const char *kValid = "valid";
-constexpr const char *kInvalid = "invalid";
+// Views: their lengths are known when written out, once per key check.
+constexpr std::string_view kValid = "valid";
+constexpr std::string_view kInvalid = "invalid";
 constexpr const char *kInvalidKey = "invalid key ";
 constexpr const char *kRootNoOwner = "the root has no owner";
 constexpr const char *kNotInclude = "not an include: key ";

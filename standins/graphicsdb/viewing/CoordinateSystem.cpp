@@ -2,6 +2,8 @@
 
 #include "graphicsdb/viewing/ViewingText.h"
 
+#include <cstring>
+
 namespace graphicsdb {
 
 bool parseCoordinateSystem(const char *text, CoordinateSystem &out)
@@ -13,6 +15,15 @@ bool parseCoordinateSystem(const char *text, CoordinateSystem &out)
                     {kSystemWorld, CoordinateSystem::World},
                     {kSystemLocalWindow, CoordinateSystem::LocalWindow},
                     {kSystemLocalPixels, CoordinateSystem::LocalPixels}};
+    // The names as written: what every caller passes, found without normalizing.
+    if (text != nullptr) {
+        for (const auto &entry : kSystems) {
+            if (std::strcmp(text, entry.name) == 0) {
+                out = entry.system;
+                return true;
+            }
+        }
+    }
     for (const auto &entry : kSystems) {
         if (equalsKeyword(text, entry.name)) {
             out = entry.system;

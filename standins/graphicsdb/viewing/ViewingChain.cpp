@@ -13,6 +13,23 @@ int Stage(CoordinateSystem system)
 constexpr int kWorldStage = 1;
 constexpr int kWindowStage = 2;
 
+// The product of the steps between the two systems, inverted when going back; step(i) maps stage i
+// to stage i + 1.
+template <class Step> bool chainedTransform(CoordinateSystem from, CoordinateSystem to, Step step, Matrix4 &out)
+{
+    const int a = std::min(Stage(from), Stage(to));
+    const int b = std::max(Stage(from), Stage(to));
+    Matrix4 forward;
+    for (int i = a; i < b; ++i) {
+        forward = forward * step(i);
+    }
+    if (Stage(from) <= Stage(to)) {
+        out = forward;
+        return true;
+    }
+    return forward.inverse(out);
+}
+
 } // namespace
 
 ViewingChain::ViewingChain(const Matrix4 &objectToWorld, const Camera &camera, const WindowSize &window)
@@ -31,17 +48,18 @@ const Matrix4 &ViewingChain::step(int index) const
 
 bool ViewingChain::transform(CoordinateSystem from, CoordinateSystem to, Matrix4 &out) const
 {
-    const int a = std::min(Stage(from), Stage(to));
-    const int b = std::max(Stage(from), Stage(to));
-    Matrix4 forward;
-    for (int i = a; i < b; ++i) {
-        forward = forward * step(i);
-    }
-    if (Stage(from) <= Stage(to)) {
-        out = forward;
-        return true;
-    }
-    return forward.inverse(out);
+    return chainedTransform(from, to, [this](int i) -> const Matrix4 & { return step(i); }, out);
+}
+
+bool ViewingChain::isModelling(CoordinateSystem from, CoordinateSystem to)
+{
+    return std::max(Stage(from), Stage(to)) <= kWorldStage;
+}
+
+bool ViewingChain::modellingTransform(const Matrix4 &objectToWorld, CoordinateSystem from, CoordinateSystem to,
+                                      Matrix4 &out)
+{
+    return chainedTransform(from, to, [&objectToWorld](int) -> const Matrix4 & { return objectToWorld; }, out);
 }
 
 bool ViewingChain::convert(CoordinateSystem from, const Vec3 &in, CoordinateSystem to, Vec3 &out) const

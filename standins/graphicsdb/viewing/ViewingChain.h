@@ -25,6 +25,13 @@ public:
     // modelling matrix), out then untouched.
     bool transform(CoordinateSystem from, CoordinateSystem to, Matrix4 &out) const;
 
+    // Whether a transform between the two systems passes the modelling step only (object and world), so
+    // that modellingTransform gives it without a camera or a window.
+    static bool isModelling(CoordinateSystem from, CoordinateSystem to);
+    // The matrix transform() gives for two modelling systems, from the net modelling matrix alone.
+    static bool modellingTransform(const Matrix4 &objectToWorld, CoordinateSystem from, CoordinateSystem to,
+                                   Matrix4 &out);
+
     // Converts one point. False, out untouched, when the point has no image: a singular step, or in
     // perspective a world point too near the camera's plane or behind it.
     bool convert(CoordinateSystem from, const Vec3 &in, CoordinateSystem to, Vec3 &out) const;

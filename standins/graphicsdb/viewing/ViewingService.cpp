@@ -192,7 +192,11 @@ HC_BOOL ViewingService::computeTransform(const char *segment, const char *inSyst
         return 0;
     }
     Matrix4 m;
-    if (!SegmentViewing::chainAt(*owner).transform(from, to, m)) {
+    // Object and world need no camera: a box query asks for them on every call.
+    const bool invertible = ViewingChain::isModelling(from, to)
+                                ? ViewingChain::modellingTransform(SegmentViewing::ownershipNet(*owner), from, to, m)
+                                : SegmentViewing::chainAt(*owner).transform(from, to, m);
+    if (!invertible) {
         database_.errors().error(GRAPHICSDB_E_BAD_VALUE, kSingular);
         return 0;
     }

@@ -1,11 +1,13 @@
 // Views on segments and the coordinate computations, read back through the flat functions.
 #include "graphicsdb/embedding.h"
 #include "graphicsdb/testing/inspect.h"
+#include "graphicsdb/viewing/ViewingChain.h"
 #include "hoops/hc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -243,6 +245,68 @@ TEST_F(ViewingComputeTest, CircumcuboidByKeyBoundsOneItemInTheCurrentSegment)
     HC_Close_Segment();
     EXPECT_EQ(HC_Compute_Circumcuboid_By_Key(12345, min, max), 0);
     EXPECT_EQ(LastCode(), GRAPHICSDB_E_INVALID_KEY);
+}
+
+TEST_F(ViewingComputeTest, TransformBetweenObjectAndWorldIsTheWholeChainsMatrixBitForBit)
+{
+    using graphicsdb::Camera;
+    using graphicsdb::CoordinateSystem;
+    using graphicsdb::Matrix4;
+    using graphicsdb::ViewingChain;
+    // A translation, a rotation whose zeros are negative, a scale, a projective matrix and a singular one,
+    // under a camera and window that are not the defaults: a transform between object and world must not
+    // depend on them.
+    const float matrices[][16] = {
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3.25f, -1.5f, 7, 1},
+        {0, -1, -0.0f, 0, 1, 0, -0.0f, 0, -0.0f, -0.0f, 1, 0, -0.0f, 2, -0.0f, 1},
+        {0.5f, 0, 0, 0, 0, 3, 0, 0, 0, 0, -2, 0, 0.1f, 0.2f, 0.3f, 1},
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0.25f, 0, 0, 0, 1},
+        {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+    };
+    const Camera camera({1, -9, 4}, {0.5, 0.25, 0}, {0, 0, 1}, 8, 6, graphicsdb::Projection::Perspective);
+    const CoordinateSystem systems[] = {CoordinateSystem::Object, CoordinateSystem::World};
+    for (const auto &matrix : matrices) {
+        const Matrix4 net = Matrix4() * Matrix4::fromFloats(matrix);
+        const ViewingChain chain(net, camera, graphicsdb::WindowSize(640, 480));
+        for (CoordinateSystem from : systems) {
+            for (CoordinateSystem to : systems) {
+                ASSERT_TRUE(ViewingChain::isModelling(from, to));
+                Matrix4 whole;
+                Matrix4 modelling;
+                const bool wholeOk = chain.transform(from, to, whole);
+                EXPECT_EQ(ViewingChain::modellingTransform(net, from, to, modelling), wholeOk);
+                if (wholeOk) {
+                    EXPECT_EQ(std::memcmp(whole.data(), modelling.data(), sizeof(double) * 16), 0);
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(ViewingChain::isModelling(CoordinateSystem::Object, CoordinateSystem::LocalWindow));
+    EXPECT_FALSE(ViewingChain::isModelling(CoordinateSystem::LocalPixels, CoordinateSystem::World));
+    // Through the flat function: the segment's own matrix under a picture with a view of its own.
+    HC_Create_Segment("/p");
+    const double eye[3] = {1, -9, 4};
+    const double target[3] = {0.5, 0.25, 0};
+    const double up[3] = {0, 0, 1};
+    ASSERT_EQ(GraphicsDb_Set_Camera("/p", eye, target, up, 8, 6, "perspective"), 1);
+    ASSERT_EQ(GraphicsDb_Set_Window("/p", 640, 480), 1);
+    HC_Open_Segment("/p/leaf");
+    HC_Set_Modelling_Matrix(matrices[1]);
+    HC_Close_Segment();
+    const Matrix4 net = Matrix4() * Matrix4::fromFloats(matrices[1]);
+    const ViewingChain chain(net, camera, graphicsdb::WindowSize(640, 480));
+    const char *names[] = {"object", "world"};
+    for (int f = 0; f < 2; ++f) {
+        for (int t = 0; t < 2; ++t) {
+            float viaCall[16] = {};
+            ASSERT_EQ(HC_Compute_Transform("/p/leaf", names[f], names[t], viaCall), 1);
+            Matrix4 expected;
+            ASSERT_TRUE(chain.transform(systems[f], systems[t], expected));
+            float expectedFloats[16] = {};
+            expected.toFloats(expectedFloats);
+            EXPECT_EQ(std::memcmp(viaCall, expectedFloats, sizeof viaCall), 0) << names[f] << " -> " << names[t];
+        }
+    }
 }
 
 } // namespace
