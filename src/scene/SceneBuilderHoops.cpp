@@ -48,8 +48,11 @@ bool SceneBuilderHoops::ConstructionBegin()
     adapter->StartConstruction(nullptr);
     GetContainerRenderId().Clear();
     entityTypes_.clear();
-    // Containers left open by an unfinished build are closed by the adapter's fresh start.
-    containers_.clear();
+    // Containers left open by an unfinished build are closed by the adapter's fresh start. A begin
+    // inside a build going on starts nothing fresh, so its open containers still need their ends.
+    if (++constructionDepth_ == 1) {
+        containers_.clear();
+    }
     return true;
 }
 
@@ -57,6 +60,9 @@ void SceneBuilderHoops::ConstructionEnd()
 {
     if (adapter != nullptr) {
         adapter->EndConstruction();
+    }
+    if (constructionDepth_ > 0) {
+        --constructionDepth_;
     }
 }
 

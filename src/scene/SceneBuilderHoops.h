@@ -91,6 +91,8 @@ private:
 
     std::vector<EntityTypeLevel> entityTypes_;
     std::vector<ContainerLevel> containers_;
+    // ConstructionBegin calls not yet ended; only the outermost starts a fresh build.
+    int constructionDepth_ = 0;
 };
 
 } // namespace KavloHoops

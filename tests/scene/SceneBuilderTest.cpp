@@ -366,6 +366,26 @@ TEST_F(SceneBuilderTest, ConstructionBeginForgetsAnUnfinishedBuild)
     EXPECT_TRUE(IncludesOf(NodeSegment("1/10")).empty());
 }
 
+// A begin inside a build that is still going on starts no fresh build: the adapter only counts it, so
+// the library container open below it must still be closed and referenced by its own end.
+TEST_F(SceneBuilderTest, NestedConstructionBeginKeepsTheOpenLibraryContainer)
+{
+    ASSERT_TRUE(Builder().ConstructionBegin());
+    ASSERT_TRUE(Builder().SceneBegin(10, u"scene"));
+    const StackDepths inScene = Depths();
+    ASSERT_TRUE(Builder().ContainerBegin(21, u"library", SceneBuilder::ContainerLibrary));
+    ASSERT_TRUE(Builder().ConstructionBegin());
+    Builder().ConstructionEnd();
+    Builder().ContainerEnd();
+    ExpectDepths(inScene);
+    Builder().SceneEnd();
+    Builder().ConstructionEnd();
+    ExpectNothingOpenBeyondPicture();
+    const std::vector<GraphicsDb_Object> includes = IncludesOf(NodeSegment("1/10"));
+    ASSERT_EQ(includes.size(), 1u);
+    EXPECT_EQ(includes[0].target, LibrarySegment("21"));
+}
+
 TEST_F(SceneBuilderTest, SceneBeginThatFailsLeavesTheContainerRenderId)
 {
     // No build running and no node open: the scene has no parent.
