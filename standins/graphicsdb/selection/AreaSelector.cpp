@@ -13,16 +13,40 @@
 
 namespace graphicsdb {
 
-AreaSelector::AreaSelector(Database &database, SubtreeBoxes &boxes, const Camera &camera, const WindowRect &area)
-    : worldToWindow_(camera.worldToWindow()), area_(area), hits_(area),
-      perspective_(camera.projection() == Projection::Perspective), minimumW_(camera.minimumW()), walk_(database, boxes)
+namespace {
+
+// Points of the largest shell whose projections a selector keeps for the next selection; a larger
+// shell's are let go after the selection that needed them.
+constexpr std::size_t kKeptProjections = std::size_t{1} << 16;
+
+} // namespace
+
+AreaSelector::AreaSelector(Database &database, SubtreeBoxes &boxes)
+    : area_{0.0, 0.0, 0.0, 0.0}, hits_(area_), walk_(database, boxes)
 {
-    // The camera's matrix is always invertible: its basis is orthonormal and its scales positive.
-    worldToWindow_.inverse(windowToWorld_);
 }
 
-std::vector<SelectionEntry> AreaSelector::select(Segment &start)
+const Matrix4 &AreaSelector::windowToWorld()
 {
+    // Made at the first hit: a selection that hits nothing needs no inverse. The camera's matrix is always
+    // invertible: its basis is orthonormal and its scales positive.
+    if (!windowToWorld_) {
+        windowToWorld_.emplace();
+        worldToWindow_.inverse(*windowToWorld_);
+    }
+    return *windowToWorld_;
+}
+
+std::vector<SelectionEntry> AreaSelector::select(Segment &start, const Camera &camera, const WindowRect &area)
+{
+    worldToWindow_ = camera.worldToWindow();
+    windowToWorld_.reset();
+    area_ = area;
+    hits_ = AreaHitTest(area);
+    perspective_ = camera.projection() == Projection::Perspective;
+    minimumW_ = camera.minimumW();
+    // A selection that failed half way may have left levels behind.
+    levels_.clear();
     entries_.clear();
     order_ = 0;
     ancestorKeys_.clear();
@@ -30,7 +54,21 @@ std::vector<SelectionEntry> AreaSelector::select(Segment &start)
         ancestorKeys_.push_back(s->publicKey());
     }
     walk_.walk(start, *this);
-    return std::move(entries_);
+    if (projected_.size() > kKeptProjections) {
+        releaseProjections();
+    }
+    std::vector<SelectionEntry> entries = std::move(entries_);
+    entries_.clear();
+    return entries;
+}
+
+void AreaSelector::releaseProjections()
+{
+    // The stamps go with the projections they date, and the counter starts again with them.
+    std::vector<Vec3>().swap(projected_);
+    std::vector<std::uint32_t>().swap(projectedStamp_);
+    std::vector<unsigned char>().swap(projectedOk_);
+    shellStamp_ = 0;
 }
 
 void AreaSelector::enterSegment(const Segment &, const NetState &state)
@@ -356,7 +394,7 @@ void AreaSelector::addEntry(Geometry &item, const NearestHit &best)
     }
     entry.keys.insert(entry.keys.end(), ancestorKeys_.begin(), ancestorKeys_.end());
     entry.owner = item.owner() != nullptr ? item.owner()->nativeKey() : -1;
-    const Vec3 world = windowToWorld_.transformPoint(best.window);
+    const Vec3 world = windowToWorld().transformPoint(best.window);
     entry.window[0] = static_cast<float>(best.window.x);
     entry.window[1] = static_cast<float>(best.window.y);
     entry.window[2] = static_cast<float>(best.window.z);

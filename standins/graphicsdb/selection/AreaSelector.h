@@ -13,6 +13,7 @@
 #include "graphicsdb/viewing/Matrix4.h"
 #include "graphicsdb/viewing/WindowRect.h"
 
+#include <optional>
 #include <vector>
 
 namespace graphicsdb {
@@ -24,11 +25,11 @@ class SubtreeBoxes;
 
 class AreaSelector : private DrawnVisitor {
 public:
-    // camera: the view of the display segment.
-    AreaSelector(Database &database, SubtreeBoxes &boxes, const Camera &camera, const WindowRect &area);
+    // One selector serves every selection of a database, so that its working space is allocated once.
+    AreaSelector(Database &database, SubtreeBoxes &boxes);
 
-    // The entries in walk order (SelectionList sorts them).
-    std::vector<SelectionEntry> select(Segment &start);
+    // The entries in walk order (SelectionList sorts them). camera: the view of the display segment.
+    std::vector<SelectionEntry> select(Segment &start, const Camera &camera, const WindowRect &area);
 
 private:
     // Per entered segment: its object-to-window matrix, the magnitudes of its first three rows (how far
@@ -60,13 +61,17 @@ private:
     bool testAnchor(Geometry &item, const NetState &state, NearestHit &best);
     bool project(const float *point, Vec3 &window) const;
     void addEntry(Geometry &item, const NearestHit &best);
+    const Matrix4 &windowToWorld();
+    void releaseProjections();
 
+    // Of the current selection.
     Matrix4 worldToWindow_;
-    Matrix4 windowToWorld_;
+    std::optional<Matrix4> windowToWorld_;
     WindowRect area_;
     AreaHitTest hits_;
-    bool perspective_;
-    double minimumW_;
+    bool perspective_ = false;
+    double minimumW_ = 0.0;
+    // Working space, kept from selection to selection.
     DrawnWalk walk_;
     std::vector<Level> levels_;
     std::vector<HC_KEY> ancestorKeys_;

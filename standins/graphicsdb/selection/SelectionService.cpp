@@ -2,7 +2,6 @@
 
 #include "core/Database.h"
 #include "core/TextOutput.h"
-#include "graphicsdb/selection/AreaSelector.h"
 #include "graphicsdb/viewing/SegmentViewing.h"
 
 #include <algorithm>
@@ -21,7 +20,10 @@ constexpr const char *kOwnerGone = "the selected item's segment no longer exists
 
 } // namespace
 
-SelectionService::SelectionService(Database &database, SubtreeBoxes &boxes) : database_(database), boxes_(boxes) {}
+SelectionService::SelectionService(Database &database, SubtreeBoxes &boxes)
+    : database_(database), selector_(database, boxes)
+{
+}
 
 int SelectionService::computeByArea(const char *display, const char *startSegment, const char *action, double left,
                                     double right, double bottom, double top)
@@ -44,9 +46,8 @@ int SelectionService::computeByArea(const char *display, const char *startSegmen
     if (start == nullptr) {
         return 0;
     }
-    AreaSelector selector(database_, boxes_, SegmentViewing::cameraAt(*view),
-                          WindowRect::fromBounds(left, right, bottom, top));
-    if (list_.replace(selector.select(*start))) {
+    if (list_.replace(selector_.select(*start, SegmentViewing::cameraAt(*view),
+                                       WindowRect::fromBounds(left, right, bottom, top)))) {
         database_.errors().warning(GRAPHICSDB_W_TRUNCATED, kTooManyEntries);
     }
     return list_.count();

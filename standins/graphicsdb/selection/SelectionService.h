@@ -3,6 +3,7 @@
 #pragma once
 
 #include "hoops/hc.h"
+#include "graphicsdb/selection/AreaSelector.h"
 #include "graphicsdb/selection/SelectionList.h"
 
 namespace graphicsdb {
@@ -32,7 +33,7 @@ private:
     void writeKeys(const SelectionEntry &entry, int capacity, int *count, HC_KEY keys[]);
 
     Database &database_;
-    SubtreeBoxes &boxes_;
+    AreaSelector selector_;
     SelectionList list_;
 };
 

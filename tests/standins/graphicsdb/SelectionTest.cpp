@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,106 @@ TEST_F(SelectionTest, BadArgumentsSelectNothing)
     EXPECT_EQ(LastCode(), GRAPHICSDB_E_NULL_POINTER);
     // Reversed bounds are swapped.
     EXPECT_EQ(HC_Compute_Selection_By_Area(kPicture, nullptr, "v", 0.1, -0.1, 0.1, -0.1), 1);
+}
+
+// One entry as read back: keys, hit point and ranks, bit for bit.
+struct ReadEntry {
+    std::vector<HC_KEY> keys;
+    std::vector<float> point;
+    double distance;
+    double z;
+    bool operator==(const ReadEntry &o) const
+    {
+        return keys == o.keys && point == o.point && distance == o.distance && z == o.z;
+    }
+};
+
+std::vector<ReadEntry> ReadSelection()
+{
+    std::vector<ReadEntry> entries;
+    for (int i = 0; i < GraphicsDb_Selection_Count(); ++i) {
+        GraphicsDb_Selection e{};
+        GraphicsDb_Inspect_Selection(i, &e);
+        entries.push_back({std::vector<HC_KEY>(e.keys, e.keys + e.key_count),
+                           {e.window[0], e.window[1], e.window[2], e.world[0], e.world[1], e.world[2]},
+                           e.distance,
+                           e.z});
+    }
+    return entries;
+}
+
+TEST_F(SelectionTest, SelectionsOneAfterAnotherAnswerWhateverRanBefore)
+{
+    // A shell of more points than a selection keeps projections of, a small shell, a marker, and a camera
+    // that changes between selections: nothing one selection leaves behind may show in the next.
+    struct Step {
+        const char *projection;
+        double eyeZ;
+        double x;
+        double y;
+        double half;
+    };
+    const Step steps[] = {
+        {"orthographic", 10, 0.301, -0.499, 0.01}, {"perspective", 3, 0.3, 0.3, 0.02},
+        {"orthographic", 10, 0.5, 0.5, 0.05},      {"perspective", 3, -0.95, 0.95, 0.02},
+        {"perspective", 3, 0.301, -0.499, 0.01},   {"orthographic", 10, 0.8, -0.8, 0.2},
+        {"perspective", 3, 0.98, 0.98, 0.01},
+    };
+    const auto build = [this] {
+        const int n = 260;
+        std::vector<float> points;
+        for (int y = 0; y <= n; ++y) {
+            for (int x = 0; x <= n; ++x) {
+                points.insert(points.end(), {-1.0f + 2.0f * x / n, -1.0f + 2.0f * y / n, 0.001f * static_cast<float>(y)});
+            }
+        }
+        std::vector<int> faces;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const int a = y * (n + 1) + x;
+                faces.insert(faces.end(), {3, a, a + 1, a + n + 2, 3, a, a + n + 2, a + n + 1});
+            }
+        }
+        HC_Open_Segment_By_Key(picture_);
+        HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), static_cast<int>(faces.size()),
+                        faces.data());
+        HC_Open_Segment("near");
+        Triangle(0.5, 0.5, 0.5);
+        HC_Insert_Marker(0.9, 0.9, 0.25);
+        HC_Close_Segment();
+        HC_Close_Segment();
+    };
+    const auto select = [this](const Step &step) {
+        const double eye[3] = {0, 0, step.eyeZ};
+        const double target[3] = {0, 0, 0};
+        const double up[3] = {0, 1, 0};
+        EXPECT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, step.projection), 1);
+        const int count = Select(step.x, step.y, step.half);
+        const std::vector<ReadEntry> entries = ReadSelection();
+        EXPECT_EQ(count, static_cast<int>(entries.size()));
+        return entries;
+    };
+    // The same selections forwards and backwards, each run on a fresh database: every answer must be the
+    // same whatever ran before it.
+    const auto run = [&](bool backwards) {
+        TearDown();
+        SetUp();
+        build();
+        std::vector<std::vector<ReadEntry>> answers(std::size(steps));
+        for (std::size_t k = 0; k < std::size(steps); ++k) {
+            const std::size_t i = backwards ? std::size(steps) - 1 - k : k;
+            answers[i] = select(steps[i]);
+        }
+        return answers;
+    };
+    const auto forwards = run(false);
+    const auto backwards = run(true);
+    int hits = 0;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_TRUE(forwards[i] == backwards[i]) << "step " << i;
+        hits += forwards[i].empty() ? 0 : 1;
+    }
+    EXPECT_GE(hits, 5);
 }
 
 } // namespace
