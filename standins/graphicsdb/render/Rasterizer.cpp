@@ -172,49 +172,147 @@ struct EdgeFunctions {
     double rowAb, rowBc, rowCa;
 };
 
+// Whether a pixel whose edge functions are these lies inside the triangle (none below zero or not a number).
+inline bool insideEdges(double eAb, double eBc, double eCa)
+{
+    return eAb >= 0.0 && eBc >= 0.0 && eCa >= 0.0;
+}
+
 // Writes the pixel of a triangle whose edge functions there are eAb, eBc, eCa (all >= 0).
 template <bool Blend, bool Flat>
-inline void putTrianglePixel(const PixelWriter<Blend> &pixels, std::size_t index, const ScreenVertex &a,
-                             const ScreenVertex &b, const ScreenVertex &c, double inverseArea, double eAb, double eBc,
-                             double eCa)
-{
-    const double la = eBc * inverseArea;
-    const double lb = eCa * inverseArea;
-    const double lc = eAb * inverseArea;
-    const float z = static_cast<float>(a.z * la + b.z * lb + c.z * lc);
-    pixels.put(index, z, Flat ? a.color : mix(a.color, b.color, c.color, la, lb, lc));
-}
+class TrianglePixels {
+public:
+    TrianglePixels(RenderTarget &target, const Paint &paint, const ScreenVertex &a, const ScreenVertex &b,
+                   const ScreenVertex &c, double inverseArea)
+        : pixels_(target, paint), a_(a), b_(b), c_(c), inverseArea_(inverseArea)
+    {
+    }
+
+    void put(std::size_t index, double eAb, double eBc, double eCa) const
+    {
+        const double la = eBc * inverseArea_;
+        const double lb = eCa * inverseArea_;
+        const double lc = eAb * inverseArea_;
+        const float z = static_cast<float>(a_.z * la + b_.z * lb + c_.z * lc);
+        pixels_.put(index, z, Flat ? a_.color : mix(a_.color, b_.color, c_.color, la, lb, lc));
+    }
+
+private:
+    PixelWriter<Blend> pixels_;
+    const ScreenVertex &a_;
+    const ScreenVertex &b_;
+    const ScreenVertex &c_;
+    double inverseArea_;
+};
+
+#ifdef GRAPHICSDB_RENDER_SSE2
+// The opaque pixels of a triangle in one colour: the depth is the same products and sums as
+// TrianglePixels takes, converted by the same rounding.
+class FlatTrianglePixels {
+public:
+    FlatTrianglePixels(RenderTarget &target, const Paint &paint, const ScreenVertex &a, const ScreenVertex &b,
+                       const ScreenVertex &c, double inverseArea)
+        : target_(target), bias_(_mm_set1_ps(paint.depthBias)),
+          color_(_mm_set_ps(0.0f, a.color.b, a.color.g, a.color.r)),
+          depthLane_(_mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0))), az_(a.z), bz_(b.z), cz_(c.z),
+          inverseArea_(inverseArea)
+    {
+    }
+
+    void put(std::size_t index, double eAb, double eBc, double eCa) const
+    {
+        target_.replaceTexel(index, texel(eAb, eBc, eCa), bias_);
+    }
+
+private:
+    __m128 texel(double eAb, double eBc, double eCa) const
+    {
+        const double la = eBc * inverseArea_;
+        const double lb = eCa * inverseArea_;
+        const double lc = eAb * inverseArea_;
+        const __m128 z = _mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(az_ * la + bz_ * lb + cz_ * lc));
+        return _mm_or_ps(color_, _mm_and_ps(depthLane_, _mm_shuffle_ps(z, z, _MM_SHUFFLE(0, 0, 0, 0))));
+    }
+
+    RenderTarget &target_;
+    __m128 bias_;
+    __m128 color_;
+    __m128 depthLane_;
+    double az_, bz_, cz_;
+    double inverseArea_;
+};
+
+// The opaque pixels of a triangle whose corners differ in colour, most of a lit mesh: the colour and the
+// depth are the same products and sums as mix() and TrianglePixels take, worked out two channels at a
+// time, (red, green) and (blue, depth).
+class MixedTrianglePixels {
+public:
+    MixedTrianglePixels(RenderTarget &target, const Paint &paint, const ScreenVertex &a, const ScreenVertex &b,
+                        const ScreenVertex &c, double inverseArea)
+        : target_(target), bias_(_mm_set1_ps(paint.depthBias)), aRg_(redGreen(a)), aBz_(blueDepth(a)),
+          bRg_(redGreen(b)), bBz_(blueDepth(b)), cRg_(redGreen(c)), cBz_(blueDepth(c)), inverseArea_(inverseArea)
+    {
+    }
+
+    void put(std::size_t index, double eAb, double eBc, double eCa) const
+    {
+        target_.replaceTexel(index, texel(eAb, eBc, eCa), bias_);
+    }
+
+private:
+    __m128 texel(double eAb, double eBc, double eCa) const
+    {
+        const __m128d la = _mm_set1_pd(eBc * inverseArea_);
+        const __m128d lb = _mm_set1_pd(eCa * inverseArea_);
+        const __m128d lc = _mm_set1_pd(eAb * inverseArea_);
+        const __m128d rg = _mm_add_pd(_mm_add_pd(_mm_mul_pd(aRg_, la), _mm_mul_pd(bRg_, lb)), _mm_mul_pd(cRg_, lc));
+        const __m128d bz = _mm_add_pd(_mm_add_pd(_mm_mul_pd(aBz_, la), _mm_mul_pd(bBz_, lb)), _mm_mul_pd(cBz_, lc));
+        return _mm_movelh_ps(_mm_cvtpd_ps(rg), _mm_cvtpd_ps(bz));
+    }
+
+    static __m128d redGreen(const ScreenVertex &v) { return _mm_set_pd(v.color.g, v.color.r); }
+    static __m128d blueDepth(const ScreenVertex &v) { return _mm_set_pd(v.z, v.color.b); }
+
+    RenderTarget &target_;
+    __m128 bias_;
+    __m128d aRg_, aBz_, bRg_, bBz_, cRg_, cBz_;
+    double inverseArea_;
+};
+#endif
 
 // The pixels of a triangle, row by row; the pixels inside a row form one run (each edge function steps
 // with one sign along it), so the row ends where the run does.
-template <bool Blend, bool Flat>
-void fillTriangleRows(const PixelWriter<Blend> &pixels, std::size_t width, const ScreenVertex &a, const ScreenVertex &b,
-                      const ScreenVertex &c, double inverseArea, const TriangleSpan &span, EdgeFunctions e, RowBand band)
+template <class Pixels>
+void fillTriangleRows(const Pixels &pixels, std::size_t width, const TriangleSpan &span, EdgeFunctions e, RowBand band)
 {
-    // Rows above the band are stepped over, not drawn, so that the rows in it see the same sums.
     const int last = std::min(span.y1, band.last);
-    for (int y = span.y0; y <= last; ++y) {
-        if (y < band.first) {
-            e.rowAb += e.stepYab;
-            e.rowBc += e.stepYbc;
-            e.rowCa += e.stepYca;
-            continue;
-        }
+    int y = span.y0;
+    // Rows above the band are stepped over, not drawn, so that the rows in it see the same sums.
+    for (; y < band.first && y <= last; ++y) {
+        e.rowAb += e.stepYab;
+        e.rowBc += e.stepYbc;
+        e.rowCa += e.stepYca;
+    }
+    for (; y <= last; ++y) {
         double eAb = e.rowAb;
         double eBc = e.rowBc;
         double eCa = e.rowCa;
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        bool entered = false;
-        for (int x = span.x0; x <= span.x1; ++x) {
-            if (eAb >= 0.0 && eBc >= 0.0 && eCa >= 0.0) {
-                entered = true;
-                putTrianglePixel<Blend, Flat>(pixels, row + static_cast<std::size_t>(x), a, b, c, inverseArea, eAb, eBc, eCa);
-            } else if (entered) {
-                break;
-            }
+        std::size_t index = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(span.x0);
+        int x = span.x0;
+        while (x <= span.x1 && !insideEdges(eAb, eBc, eCa)) {
             eAb += e.stepXab;
             eBc += e.stepXbc;
             eCa += e.stepXca;
+            ++x;
+            ++index;
+        }
+        while (x <= span.x1 && insideEdges(eAb, eBc, eCa)) {
+            pixels.put(index, eAb, eBc, eCa);
+            eAb += e.stepXab;
+            eBc += e.stepXbc;
+            eCa += e.stepXca;
+            ++x;
+            ++index;
         }
         e.rowAb += e.stepYab;
         e.rowBc += e.stepYbc;
@@ -222,14 +320,14 @@ void fillTriangleRows(const PixelWriter<Blend> &pixels, std::size_t width, const
     }
 }
 
-template <bool Blend, bool Flat>
+template <class Pixels>
 void fillTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c,
                   double inverseArea, const TriangleSpan &span, const Paint &paint, RowBand band)
 {
-    const PixelWriter<Blend> pixels(target, paint);
+    const Pixels pixels(target, paint, a, b, c, inverseArea);
     const std::size_t width = static_cast<std::size_t>(target.width());
     const EdgeFunctions e(a, b, c, span.x0, span.y0);
-    fillTriangleRows<Blend, Flat>(pixels, width, a, b, c, inverseArea, span, e, band);
+    fillTriangleRows(pixels, width, span, e, band);
 }
 
 // The pixels of the triangle in the band's rows.
@@ -261,14 +359,22 @@ void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVerte
     const double inverseArea = 1.0 / area;
     if (paint.blend) {
         if (flatColor) {
-            fillTriangle<true, true>(target, a, b, c, inverseArea, span, paint, band);
+            fillTriangle<TrianglePixels<true, true>>(target, a, b, c, inverseArea, span, paint, band);
         } else {
-            fillTriangle<true, false>(target, a, b, c, inverseArea, span, paint, band);
+            fillTriangle<TrianglePixels<true, false>>(target, a, b, c, inverseArea, span, paint, band);
         }
     } else if (flatColor) {
-        fillTriangle<false, true>(target, a, b, c, inverseArea, span, paint, band);
+#ifdef GRAPHICSDB_RENDER_SSE2
+        fillTriangle<FlatTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+#else
+        fillTriangle<TrianglePixels<false, true>>(target, a, b, c, inverseArea, span, paint, band);
+#endif
     } else {
-        fillTriangle<false, false>(target, a, b, c, inverseArea, span, paint, band);
+#ifdef GRAPHICSDB_RENDER_SSE2
+        fillTriangle<MixedTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+#else
+        fillTriangle<TrianglePixels<false, false>>(target, a, b, c, inverseArea, span, paint, band);
+#endif
     }
 }
 
@@ -301,10 +407,58 @@ private:
     double table_[(kMaxSteps + 1) * (kMaxSteps + 2) / 2] = {};
 };
 
+// PixelWriter for one colour throughout, as lines and stamps draw: the texel's colour part is made up once.
+template <bool Blend>
+class SolidPixels {
+public:
+    SolidPixels(RenderTarget &target, const Paint &paint, const Rgb &color)
+        : pixels_(target, paint), color_(color)
+#ifdef GRAPHICSDB_RENDER_SSE2
+          ,
+          target_(target), bias_(_mm_set1_ps(paint.depthBias)), redGreen_(_mm_set_ps(0.0f, 0.0f, color.g, color.r)),
+          blue_(_mm_set1_ps(color.b))
+#endif
+    {
+    }
+
+    void put(std::size_t i, float z) const
+    {
+#ifdef GRAPHICSDB_RENDER_SSE2
+        if (!Blend) {
+            const __m128 blueDepth = _mm_unpacklo_ps(blue_, _mm_set1_ps(z));
+            target_.replaceTexel(i, _mm_shuffle_ps(redGreen_, blueDepth, _MM_SHUFFLE(1, 0, 1, 0)), bias_);
+            return;
+        }
+#endif
+        pixels_.put(i, z, color_);
+    }
+
+private:
+    PixelWriter<Blend> pixels_;
+    Rgb color_;
+#ifdef GRAPHICSDB_RENDER_SSE2
+    RenderTarget &target_;
+    __m128 bias_;
+    __m128 redGreen_;
+    __m128 blue_;
+#endif
+};
+
+// ceil(v) for a v that is not below zero (nor, where it is not a number, anything else): by integer
+// conversion where v is small, as line steps are, the library's otherwise.
+inline double ceilSteps(double v)
+{
+    if (v < 1e9) {
+        const int t = static_cast<int>(v);
+        return t < v ? t + 1 : t;
+    }
+    return std::ceil(v);
+}
+
 // One-pixel solid flat-coloured line from a to b, as line() draws it with weight 1.
 template <bool Blend>
-void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int width, int height, RowBand band,
-              const ScreenVertex &a, const ScreenVertex &b, const Rgb &color)
+void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int width, int height, RowBand band,
+              const ScreenVertex &a, const ScreenVertex &b)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -321,14 +475,15 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
     double y1 = b.y;
     double t0 = 0.0;
     double t1 = 1.0;
-    if (!(reach.contains(x0, y0) && reach.contains(x1, y1)) && !ClipSegmentToRect(reach, x0, y0, x1, y1, t0, t1)) {
+    const bool whole = reach.contains(x0, y0) && reach.contains(x1, y1);
+    if (!whole && !ClipSegmentToRect(reach, x0, y0, x1, y1, t0, t1)) {
         return;
     }
     x0 = a.x + t0 * dx;
     y0 = a.y + t0 * dy;
     x1 = a.x + t1 * dx;
     y1 = a.y + t1 * dy;
-    const double steps = std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
+    const double steps = ceilSteps(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)));
     if (!(steps <= kMaxLineSteps)) {
         return;
     }
@@ -344,7 +499,7 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
             const int cy = nearestPixel(y0);
             if (cx >= 0 && cy >= band.first && cx < width && cy <= band.last) {
                 pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx),
-                           static_cast<float>(a.z + ez * t0), color);
+                           static_cast<float>(a.z + ez * t0));
             }
         }
         return;
@@ -359,6 +514,17 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
     const bool inside = std::min(x0, x1) >= 0.0 && std::max(x0, x1) <= width - 1 && low >= band.first &&
                         high <= band.last;
     const double *fractions = n <= StepFractions::kMaxSteps ? StepFractions::instance().of(n) : nullptr;
+    if (inside && whole && fractions != nullptr) {
+        // Not clipped: t0 + (t1 - t0) s is s itself.
+        for (int i = 0; i <= n; ++i) {
+            const double s = fractions[i];
+            const float z = static_cast<float>(a.z + ez * s);
+            const std::size_t cx = static_cast<std::size_t>(static_cast<int>(x0 + ex * s + 0.5));
+            const std::size_t cy = static_cast<std::size_t>(static_cast<int>(y0 + ey * s + 0.5));
+            pixels.put(cy * stride + cx, z);
+        }
+        return;
+    }
     for (int i = 0; i <= n; ++i) {
         const double s = fractions != nullptr ? fractions[i] : static_cast<double>(i) / n;
         const double t = t0 + et * s;
@@ -369,7 +535,7 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
             // Both coordinates lie above -0.5 here, so truncation of v + 0.5 is its floor.
             const std::size_t cx = static_cast<std::size_t>(static_cast<int>(x + 0.5));
             const std::size_t cy = static_cast<std::size_t>(static_cast<int>(y + 0.5));
-            pixels.put(cy * stride + cx, z, color);
+            pixels.put(cy * stride + cx, z);
             continue;
         }
         if (!stampMayReach(width, height, x, y)) {
@@ -378,7 +544,7 @@ void thinLine(const PixelWriter<Blend> &pixels, const WindowRect &reach, int wid
         const int cx = nearestPixel(x);
         const int cy = nearestPixel(y);
         if (cx >= 0 && cy >= band.first && cx < width && cy <= band.last) {
-            pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx), z, color);
+            pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx), z);
         }
     }
 }
@@ -387,7 +553,7 @@ template <bool Blend>
 void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
                    const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint, RowBand band)
 {
-    const PixelWriter<Blend> pixels(target, paint);
+    const SolidPixels<Blend> pixels(target, paint, color);
     const int width = target.width();
     const int height = target.height();
     // The pixel centres of the target widened by one pixel, as line() clips a line of weight 1.
@@ -399,7 +565,7 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
         // A line's pixels lie in the rows between its ends.
         if (valid[i] && valid[j] && !(std::max(points[i].y, points[j].y) < band.first - 2.0) &&
             !(std::min(points[i].y, points[j].y) > band.last + 2.0)) {
-            thinLine(pixels, reach, width, height, band, points[i], points[j], color);
+            thinLine(pixels, reach, width, height, band, points[i], points[j]);
         }
     }
 }

@@ -79,6 +79,18 @@ public:
         }
 #endif
     }
+#ifdef GRAPHICSDB_RENDER_SSE2
+    // replaceAt with the texel it may write made up already: red, green, blue and depth z in its lanes;
+    // bias holds the bias in every lane.
+    void replaceTexel(std::size_t i, __m128 wanted, __m128 bias)
+    {
+        Texel &t = texels_[i];
+        const __m128 old = _mm_load_ps(&t.r);
+        const __m128 test = _mm_sub_ps(_mm_shuffle_ps(wanted, wanted, _MM_SHUFFLE(3, 3, 3, 3)), bias);
+        const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
+        _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
+    }
+#endif
     // replaceAt for the pixels at base + offsets[k], all with the same depth and colour.
     void replaceStamp(std::size_t base, const std::ptrdiff_t *offsets, std::size_t count, float z, float bias,
                       const Rgb &color)
