@@ -111,7 +111,9 @@ void BM_RenderMillionTriangles(benchmark::State& state)
         benchmark::Counter(static_cast<double>(Triangles()), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["drawn_pixels"] = static_cast<double>(drawn);
 }
-BENCHMARK(BM_RenderMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Wall time: the frame is drawn on worker threads too, and the calling thread's CPU time would make
+// the rate look higher than it is.
+BENCHMARK(BM_RenderMillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The pick window of the adapter: 4 pixels to each side of the pixel, in "local window".
 void BM_PickOnSameScene(benchmark::State& state)
