@@ -690,6 +690,41 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
 
 namespace {
 
+// The stamps of Rasterizer::stamps() in the band's rows, with the stamp's offsets in pixel indices and
+// in rows.
+void stampPoints(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                 const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
+                 std::size_t offsetCount, int reach, const Paint &paint, RowBand band)
+{
+    const std::size_t width = static_cast<std::size_t>(target.width());
+    for (std::size_t i = 0; i < pointCount; ++i) {
+        if (!valid[i]) {
+            continue;
+        }
+        const ScreenVertex &at = points[i];
+        const Rgb &own = colors != nullptr ? colors[i] : color;
+        // The caller made sure that the stamp lies inside: the pixel nearest the point is the truncation
+        // of its position plus a half.
+        const int cx = static_cast<int>(at.x + 0.5);
+        const int cy = static_cast<int>(at.y + 0.5);
+        if (cy + reach < band.first || cy - reach > band.last) {
+            continue;
+        }
+        const std::size_t base = static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx);
+        const float z = static_cast<float>(at.z);
+        if (cy - reach >= band.first && cy + reach <= band.last) {
+            target.replaceStamp(base, offsets, offsetCount, z, paint.depthBias, own);
+            continue;
+        }
+        for (std::size_t k = 0; k < offsetCount; ++k) {
+            if (cy + rows[k] >= band.first && cy + rows[k] <= band.last) {
+                target.replaceAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(base) + offsets[k]), z,
+                                 paint.depthBias, own);
+            }
+        }
+    }
+}
+
 // Bands a kept list is replayed in, per thread: more than one, so that a thread whose rows hold little
 // takes another band, and few, since calls that reach into several bands are set up in each.
 constexpr unsigned kBandsPerThread = 8;
@@ -856,12 +891,18 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
                         const Rgb &color, const int *dx, const int *dy, std::size_t offsetCount, int reach,
                         const Paint &paint)
 {
-    DrawList scratch;
-    DrawList *list = list_;
-    if (list == nullptr) {
-        // Drawn at once through a list of its own.
-        list_ = &scratch;
+    if (list_ == nullptr) {
+        // Drawn at once, straight from the caller's points.
+        stampOffsets_.clear();
+        stampRows_.clear();
+        for (std::size_t k = 0; k < offsetCount; ++k) {
+            stampOffsets_.push_back(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]);
+            stampRows_.push_back(dy[k]);
+        }
+        stampPoints(target_, points, valid, pointCount, colors, color, stampOffsets_.data(), stampRows_.data(),
+                    offsetCount, reach, paint, allRows());
         reused_ = nullptr;
+        return;
     }
     DrawCommand &command = keep(points, valid, pointCount);
     command.kind = DrawCommand::Kind::Stamps;
@@ -879,16 +920,10 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
         list_->offsets.push_back(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]);
         list_->offsetRows.push_back(dy[k]);
     }
-    if (list == nullptr) {
-        replay(scratch, allRows());
-        list_ = nullptr;
-        reused_ = nullptr;
-    }
 }
 
 void Rasterizer::replay(const DrawList &list, RowBand band)
 {
-    const int width = target_.width();
     for (const DrawCommand &command : list.commands) {
         if (command.rowLast < band.first || command.rowFirst > band.last) {
             continue;
@@ -914,37 +949,12 @@ void Rasterizer::replay(const DrawList &list, RowBand band)
             }
             break;
         }
-        case DrawCommand::Kind::Stamps: {
-            const std::ptrdiff_t *offsets = list.offsets.data() + command.first;
-            const int *rows = list.offsetRows.data() + command.first;
-            for (std::size_t i = 0; i < command.pointCount; ++i) {
-                if (!valid[i]) {
-                    continue;
-                }
-                const ScreenVertex &at = points[i];
-                const Rgb &color = command.ownColors ? list.colors[command.colors + i] : command.color;
-                // The caller made sure that the stamp lies inside: the pixel nearest the point is the
-                // truncation of its position plus a half.
-                const int cx = static_cast<int>(at.x + 0.5);
-                const int cy = static_cast<int>(at.y + 0.5);
-                if (cy + command.reach < band.first || cy - command.reach > band.last) {
-                    continue;
-                }
-                const std::size_t base = static_cast<std::size_t>(cy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(cx);
-                const float z = static_cast<float>(at.z);
-                if (cy - command.reach >= band.first && cy + command.reach <= band.last) {
-                    target_.replaceStamp(base, offsets, command.offsetCount, z, command.paint.depthBias, color);
-                    continue;
-                }
-                for (std::size_t k = 0; k < command.offsetCount; ++k) {
-                    if (cy + rows[k] >= band.first && cy + rows[k] <= band.last) {
-                        target_.replaceAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(base) + offsets[k]), z,
-                                          command.paint.depthBias, color);
-                    }
-                }
-            }
+        case DrawCommand::Kind::Stamps:
+            stampPoints(target_, points, valid, command.pointCount,
+                        command.ownColors ? list.colors.data() + command.colors : nullptr, command.color,
+                        list.offsets.data() + command.first, list.offsetRows.data() + command.first,
+                        command.offsetCount, command.reach, command.paint, band);
             break;
-        }
         }
     }
 }

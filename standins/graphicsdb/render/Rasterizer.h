@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace graphicsdb {
 
@@ -114,6 +115,9 @@ private:
     DrawList *handedOff_ = nullptr; // the list the workers replay, if any
     std::function<void(int)> handedOffTask_;
     RenderWorkers *workers_ = nullptr;
+    // The offsets of stamps drawn at once, kept for the next ones.
+    std::vector<std::ptrdiff_t> stampOffsets_;
+    std::vector<int> stampRows_;
 };
 
 } // namespace graphicsdb
