@@ -183,7 +183,12 @@ bool SegmentManager::OpenSegment(const long long& key)
 {
     // Geometry cannot be opened as a segment: recording it would make every later close close the
     // wrong segment. Includes and styles open their target.
-    if (!IsSegmentKey(key) || geometryOnTop()) {
+    return IsSegmentKey(key) && openSegmentKey(key);
+}
+
+bool SegmentManager::openSegmentKey(const long long& key)
+{
+    if (geometryOnTop()) {
         return false;
     }
     HC_Open_Segment_By_Key(key);
@@ -325,6 +330,18 @@ bool SegmentManager::IsSegmentKey(const long long& key)
 bool SegmentManager::IsIncludeKey(const long long& key)
 {
     return IsValidKey(key) && isOneOf(keyType(key), kIncludeKeyTypes);
+}
+
+SegmentManager::PathKeyKind SegmentManager::pathKeyKind(const long long& key)
+{
+    if (!IsValidKey(key)) {
+        return PathKeyKind::None;
+    }
+    const std::string type = keyType(key);
+    if (isOneOf(type, kIncludeKeyTypes)) {
+        return PathKeyKind::Include;
+    }
+    return isOneOf(type, kSegmentKeyTypes) ? PathKeyKind::Segment : PathKeyKind::None;
 }
 
 bool SegmentManager::IsGeometryKey(const long long& key)

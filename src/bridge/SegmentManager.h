@@ -92,6 +92,12 @@ private:
     void outputNode(const std::string& path, KavloCore::AReport& report);
 
     std::string keyType(const long long& key);
+    // How a key of a path opens, from one status and one type query: as an include, as a segment
+    // (segments, styles, references), or not at all.
+    enum class PathKeyKind { None, Include, Segment };
+    PathKeyKind pathKeyKind(const long long& key);
+    // Opens a key already known to be segment-like, unless geometry is open on top.
+    bool openSegmentKey(const long long& key);
     void setName(char (&field)[NameCapacity], const char* name);
 
     std::vector<long long> openSegments_;

@@ -21,8 +21,9 @@ bool SegmentManager::TryOpenSegment(const RenderId& path)
     bool success = true;
     for (int i = 0; i < length && success; ++i) {
         const auto key = static_cast<long long>(path[i]);
-        if (!IsIncludeKey(key)) {
-            success = OpenSegment(key);
+        const PathKeyKind kind = pathKeyKind(key);
+        if (kind != PathKeyKind::Include) {
+            success = kind == PathKeyKind::Segment && openSegmentKey(key);
             continue;
         }
         success = false;
