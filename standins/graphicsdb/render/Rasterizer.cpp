@@ -455,6 +455,24 @@ inline double ceilSteps(double v)
     return std::ceil(v);
 }
 
+// The steps of an unclipped thin line whose pixel centres lie within the target, each at its fraction
+// s of the line; with CheckRows only those in the band's rows.
+template <bool CheckRows, bool Blend>
+inline void wholeLineSteps(const SolidPixels<Blend> &pixels, const ScreenVertex &a, double ez, double x0, double y0,
+                           double ex, double ey, const double *fractions, int n, std::size_t stride, RowBand band)
+{
+    for (int i = 0; i <= n; ++i) {
+        const double s = fractions[i];
+        const float z = static_cast<float>(a.z + ez * s);
+        const int cx = static_cast<int>(x0 + ex * s + 0.5);
+        const int cy = static_cast<int>(y0 + ey * s + 0.5);
+        if (CheckRows && (cy < band.first || cy > band.last)) {
+            continue;
+        }
+        pixels.put(static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx), z);
+    }
+}
+
 // One-pixel solid flat-coloured line from a to b, as line() draws it with weight 1.
 template <bool Blend>
 void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int width, int height, RowBand band,
@@ -511,17 +529,17 @@ void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int wid
     if (high < band.first - 1.0 || low > band.last + 1.0) {
         return;   // no step reaches the band's rows
     }
-    const bool inside = std::min(x0, x1) >= 0.0 && std::max(x0, x1) <= width - 1 && low >= band.first &&
-                        high <= band.last;
+    // Pixel centres within the target: truncation of v + 0.5 is its floor and no column check is needed.
+    const bool acrossTarget = std::min(x0, x1) >= 0.0 && std::max(x0, x1) <= width - 1 && low >= 0.0 &&
+                              high <= height - 1;
+    const bool inside = acrossTarget && low >= band.first && high <= band.last;
     const double *fractions = n <= StepFractions::kMaxSteps ? StepFractions::instance().of(n) : nullptr;
-    if (inside && whole && fractions != nullptr) {
+    if (acrossTarget && whole && fractions != nullptr) {
         // Not clipped: t0 + (t1 - t0) s is s itself.
-        for (int i = 0; i <= n; ++i) {
-            const double s = fractions[i];
-            const float z = static_cast<float>(a.z + ez * s);
-            const std::size_t cx = static_cast<std::size_t>(static_cast<int>(x0 + ex * s + 0.5));
-            const std::size_t cy = static_cast<std::size_t>(static_cast<int>(y0 + ey * s + 0.5));
-            pixels.put(cy * stride + cx, z);
+        if (inside) {
+            wholeLineSteps<false>(pixels, a, ez, x0, y0, ex, ey, fractions, n, stride, band);
+        } else {
+            wholeLineSteps<true>(pixels, a, ez, x0, y0, ex, ey, fractions, n, stride, band);
         }
         return;
     }
@@ -716,12 +734,9 @@ void stampPoints(RenderTarget &target, const ScreenVertex *points, const unsigne
             target.replaceStamp(base, offsets, offsetCount, z, paint.depthBias, own);
             continue;
         }
-        for (std::size_t k = 0; k < offsetCount; ++k) {
-            if (cy + rows[k] >= band.first && cy + rows[k] <= band.last) {
-                target.replaceAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(base) + offsets[k]), z,
-                                 paint.depthBias, own);
-            }
-        }
+        // A stamp across the band's edge: only its rows in the band.
+        target.replaceStampRows(base, offsets, rows, offsetCount, band.first - cy, band.last - cy, z, paint.depthBias,
+                                own);
     }
 }
 

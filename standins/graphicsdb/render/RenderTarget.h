@@ -115,6 +115,31 @@ public:
         }
 #endif
     }
+    // replaceStamp for the offsets whose rows[k] lie within low .. high only.
+    void replaceStampRows(std::size_t base, const std::ptrdiff_t *offsets, const int *rows, std::size_t count, int low,
+                          int high, float z, float bias, const Rgb &color)
+    {
+        Texel *origin = texels_.get() + base;
+#ifdef GRAPHICSDB_RENDER_SSE2
+        const __m128 test = _mm_set1_ps(z - bias);
+        const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (rows[k] < low || rows[k] > high) {
+                continue;
+            }
+            Texel &t = origin[offsets[k]];
+            const __m128 old = _mm_load_ps(&t.r);
+            const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
+            _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
+        }
+#else
+        for (std::size_t k = 0; k < count; ++k) {
+            if (rows[k] >= low && rows[k] <= high) {
+                replaceAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(base) + offsets[k]), z, bias, color);
+            }
+        }
+#endif
+    }
     // The pixel at index i is blended with the colour by the transmission unless z - bias lies behind its
     // depth, which it keeps.
     void blendAt(std::size_t i, float z, float bias, const Rgb &color, const Rgb &transmission)
