@@ -54,7 +54,28 @@ void RenderTarget::writeRgba(unsigned char *out) const
 void RenderTarget::writeRgba(unsigned char *out, int first, int last) const
 {
     const std::size_t end = static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(width_);
-    for (std::size_t i = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_); i < end; ++i) {
+    std::size_t i = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
+#ifdef GRAPHICSDB_RENDER_SSE2
+    // Four pixels at a time, by the same clamps, products, sums and truncation as toByte().
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i colour = _mm_set_epi32(0, -1, -1, -1);
+    const __m128i opaque = _mm_set_epi32(255, 0, 0, 0);
+    const auto bytes = [&](std::size_t at) {
+        const __m128 v = _mm_load_ps(&texels_[at].r);
+        const __m128 clamped = _mm_min_ps(_mm_max_ps(v, zero), one);
+        const __m128i whole = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, scale), half));
+        return _mm_or_si128(_mm_and_si128(whole, colour), opaque);
+    };
+    for (; i + 4 <= end; i += 4) {
+        const __m128i low = _mm_packs_epi32(bytes(i), bytes(i + 1));
+        const __m128i high = _mm_packs_epi32(bytes(i + 2), bytes(i + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < end; ++i) {
         const Texel &t = texels_[i];
         out[4 * i] = toByte(t.r);
         out[4 * i + 1] = toByte(t.g);
