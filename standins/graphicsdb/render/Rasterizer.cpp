@@ -297,22 +297,20 @@ void fillTriangleRows(const Pixels &pixels, std::size_t width, const TriangleSpa
         double eAb = e.rowAb;
         double eBc = e.rowBc;
         double eCa = e.rowCa;
-        std::size_t index = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(span.x0);
+        const std::size_t row = static_cast<std::size_t>(y) * width;
         int x = span.x0;
         while (x <= span.x1 && !insideEdges(eAb, eBc, eCa)) {
             eAb += e.stepXab;
             eBc += e.stepXbc;
             eCa += e.stepXca;
             ++x;
-            ++index;
         }
         while (x <= span.x1 && insideEdges(eAb, eBc, eCa)) {
-            pixels.put(index, eAb, eBc, eCa);
+            pixels.put(row + static_cast<std::size_t>(x), eAb, eBc, eCa);
             eAb += e.stepXab;
             eBc += e.stepXbc;
             eCa += e.stepXca;
             ++x;
-            ++index;
         }
         e.rowAb += e.stepYab;
         e.rowBc += e.stepYbc;
@@ -335,7 +333,9 @@ void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVerte
                   const Paint &paint, RowBand band)
 {
     // Most triangles of a kept list lie in other bands: their rows say so before anything else.
-    if (std::max({a.y, b0.y, c0.y}) < band.first - 1.0 || std::min({a.y, b0.y, c0.y}) > band.last + 1.0) {
+    const double top = std::min({a.y, b0.y, c0.y});
+    const double bottom = std::max({a.y, b0.y, c0.y});
+    if (bottom < band.first - 1.0 || top > band.last + 1.0) {
         return;
     }
     double area = (b0.x - a.x) * (c0.y - a.y) - (c0.x - a.x) * (b0.y - a.y);
@@ -347,7 +347,8 @@ void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVerte
     const ScreenVertex &c = area > 0.0 ? c0 : b0;
     area = std::fabs(area);
     TriangleSpan span;
-    pixelRange(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), target.height(), span.y0, span.y1);
+    // The corners are finite here (the area is), so their order does not change the rows.
+    pixelRange(top, bottom, target.height(), span.y0, span.y1);
     if (span.y0 > span.y1 || span.y1 < band.first || span.y0 > band.last) {
         return;
     }
