@@ -747,6 +747,14 @@ constexpr unsigned kBandsPerThread = 8;
 
 } // namespace
 
+// A frame left early (something threw) may still have workers replaying a list this object owns.
+Rasterizer::~Rasterizer()
+{
+    if (handedOff_ != nullptr && workers_ != nullptr) {
+        workers_->abandon();
+    }
+}
+
 void Rasterizer::keepIn(RenderWorkers *workers)
 {
     flush();

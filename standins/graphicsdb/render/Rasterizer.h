@@ -39,6 +39,9 @@ public:
     static constexpr int kMaxLinePixels = 8;
 
     explicit Rasterizer(RenderTarget &target) : target_(target) {}
+    ~Rasterizer();
+    Rasterizer(const Rasterizer &) = delete;
+    Rasterizer &operator=(const Rasterizer &) = delete;
 
     int width() const { return target_.width(); }
     int height() const { return target_.height(); }

@@ -50,10 +50,7 @@ unsigned RenderWorkers::available()
 void RenderWorkers::run(int count, const std::function<void(int)> &task)
 {
     if (workers_.empty() || count <= 1) {
-        for (int i = 0; i < count; ++i) {
-            task(i);
-        }
-        return;
+        return runHere(count, task);
     }
     std::unique_lock<std::mutex> lock(mutex_);
     task_ = &task;
@@ -63,7 +60,7 @@ void RenderWorkers::run(int count, const std::function<void(int)> &task)
     wake_.notify_all();
     drain(lock);
     done_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
-    task_ = nullptr;
+    endJob(lock);
 }
 
 void RenderWorkers::runRows(int rows, const std::function<void(int first, int last)> &task)
@@ -75,10 +72,7 @@ void RenderWorkers::runRows(int rows, const std::function<void(int first, int la
 void RenderWorkers::start(int count, const std::function<void(int)> &task)
 {
     if (workers_.empty()) {
-        for (int i = 0; i < count; ++i) {
-            task(i);
-        }
-        return;
+        return runHere(count, task);
     }
     std::lock_guard<std::mutex> lock(mutex_);
     task_ = &task;
@@ -96,7 +90,45 @@ void RenderWorkers::wait()
         drain(lock);
     }
     done_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
+    endJob(lock);
+}
+
+void RenderWorkers::runHere(int count, const std::function<void(int)> &task)
+{
+    std::exception_ptr failure;
+    for (int i = 0; i < count; ++i) {
+        try {
+            task(i);
+        } catch (...) {
+            if (failure == nullptr) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure != nullptr) {
+        std::rethrow_exception(failure);
+    }
+}
+
+void RenderWorkers::abandon() noexcept
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    next_ = count_;
+    done_.wait(lock, [this] { return running_ == 0; });
     task_ = nullptr;
+    failure_ = nullptr;
+}
+
+void RenderWorkers::endJob(std::unique_lock<std::mutex> &lock)
+{
+    task_ = nullptr;
+    if (failure_ == nullptr) {
+        return;
+    }
+    std::exception_ptr failure = failure_;
+    failure_ = nullptr;
+    lock.unlock();
+    std::rethrow_exception(failure);
 }
 
 void RenderWorkers::drain(std::unique_lock<std::mutex> &lock)
@@ -106,8 +138,17 @@ void RenderWorkers::drain(std::unique_lock<std::mutex> &lock)
         ++running_;
         const std::function<void(int)> &task = *task_;
         lock.unlock();
-        task(index);
+        // A task that throws on a worker must not end the process; its job's caller gets the exception.
+        std::exception_ptr thrown;
+        try {
+            task(index);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
         lock.lock();
+        if (thrown != nullptr && failure_ == nullptr) {
+            failure_ = thrown;
+        }
         --running_;
     }
     if (running_ == 0) {
