@@ -21,8 +21,10 @@ if command -v taskset >/dev/null; then
   taskset -c 0 "$build/bin/stack_bench" --benchmark_filter='^Large/(CopyMeshWarm|RenderFrame)/' \
     --benchmark_out="$one_core" --benchmark_out_format=json >/dev/null || status=$?
 fi
-# KAVLO_BENCH_BEFORE names an earlier JSON output for a before/after table.
+# KAVLO_BENCH_BEFORE names an earlier JSON output for a before/after table, KAVLO_BENCH_BEFORE_LABEL
+# says what that run was.
 python3 scripts/bench_report.py "$json" docs/performance.md --one-core "$one_core" \
-  ${KAVLO_BENCH_BEFORE:+--before "$KAVLO_BENCH_BEFORE"}
+  ${KAVLO_BENCH_BEFORE:+--before "$KAVLO_BENCH_BEFORE"} \
+  ${KAVLO_BENCH_BEFORE_LABEL:+--before-label "$KAVLO_BENCH_BEFORE_LABEL"}
 echo "wrote docs/performance.md"
 exit "$status"
