@@ -2,8 +2,9 @@
 # A longer fuzzing campaign that grows the committed seed corpora:
 #   scripts/fuzz_campaign.sh [seconds, default 900] [processes per target, default nproc/2]
 # Runs each target under several seeds at once; a run stops at its first finding (kept in
-# build-fuzz/campaign/<target>-<seed>/findings/), and otherwise adds a set-cover merge of what the runs
-# found to fuzz/corpus/<target>/, so that the short CI run starts from the campaign's frontier.
+# build-fuzz/campaign/<target>-<seed>/findings/), and otherwise replaces the hash-named seeds of
+# fuzz/corpus/<target>/ by a set-cover merge of them and of what the runs found, so that the short CI run
+# starts from the campaign's frontier.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-900}"
@@ -41,7 +42,9 @@ for target in "${targets[@]}"; do
   mkdir -p "$merged"
   "$build/bin/${target}_fuzzer" -set_cover_merge=1 -timeout=30 -rss_limit_mb=2048 "$merged" \
     "fuzz/corpus/$target" "$build"/campaign/"$target"-*/corpus >"$build/campaign/merge-$target.log" 2>&1
-  # Inputs are named by their content hash, so the ones already committed are simply kept.
+  # The merge covers the committed seeds too, so the hash-named ones give way to it; the named inputs
+  # (fixed findings, hand-written seeds) always stay.
+  find "fuzz/corpus/$target" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
   cp -n "$merged"/* "fuzz/corpus/$target/"
   echo "$target: $(ls "fuzz/corpus/$target" | wc -l) seeds"
 done
