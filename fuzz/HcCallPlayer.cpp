@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace KavloFuzz {
 
@@ -457,7 +459,7 @@ std::string HcCallPlayer::playSelection()
 std::string HcCallPlayer::playEmbedding()
 {
     const std::string path = pathname();
-    switch (in_.Below(6)) {
+    switch (in_.Below(7)) {
     case 0:
         GraphicsDb_Define_Alias(maybeNull("?" + in_.Text(6)), maybeNull(path));
         return "GraphicsDb_Define_Alias " + path;
@@ -486,12 +488,31 @@ std::string HcCallPlayer::playEmbedding()
         GraphicsDb_Inspect_Attribute(key(), "color", text, static_cast<int>(in_.Below(sizeof text)));
         return "GraphicsDb_Inspect";
     }
+    case 5:
+        return render(path);
     default: {
         GraphicsDb_Stats stats{};
         GraphicsDb_Statistics(&stats);
         return "GraphicsDb_Statistics";
     }
     }
+}
+
+std::string HcCallPlayer::render(const std::string& path)
+{
+    // Small windows keep a frame cheap; geometry, cameras and attributes are whatever the input made.
+    const int width = 1 + static_cast<int>(in_.Below(40));
+    const int height = 1 + static_cast<int>(in_.Below(40));
+    if (in_.Bool()) {
+        GraphicsDb_Set_Window(maybeNull(path), width, height);
+    }
+    // Now and then a size the window does not have, or no image at all, which must be refused.
+    const int asked = in_.Below(8) == 0 ? width + 1 : width;
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(4 * asked * height), 0);
+    const double background[3] = {in_.Double(), in_.Double(), in_.Double()};
+    GraphicsDb_Render(maybeNull(path), in_.Bool() ? background : nullptr, in_.Below(16) == 0 ? nullptr : rgba.data(),
+                      asked, height);
+    return "GraphicsDb_Render " + path + " " + std::to_string(asked) + " x " + std::to_string(height);
 }
 
 HC_KEY HcCallPlayer::key()

@@ -30,6 +30,8 @@ private:
     std::string playQueries();
     std::string playSelection();
     std::string playEmbedding();
+    // Draws a small frame of the segment at path through the software renderer (on its own threads).
+    std::string render(const std::string& path);
 
     HC_KEY key();
     void remember(HC_KEY key);
