@@ -198,18 +198,9 @@ bool MarkerStamp::stroked() const
 void MarkerStamp::drawAll(Rasterizer &raster, const ScreenVertex *points, const unsigned char *valid,
                           std::size_t count, const Rgb *colors, const Rgb &color, const Paint &paint) const
 {
-    if (!stroked() || paint.blend) {
-        // Blending a pixel twice differs from blending it once: these keep to draw().
-        for (std::size_t i = 0; i < count; ++i) {
-            if (valid[i]) {
-                ScreenVertex at = points[i];
-                at.color = colors != nullptr ? colors[i] : color;
-                draw(raster, at, paint);
-            }
-        }
-        return;
-    }
-    if (!allInside(raster.width(), raster.height(), points, valid, count)) {
+    // Blending a pixel twice differs from blending it once, and stamps reaching past the target need
+    // clipping: these keep to draw().
+    if (!stroked() || paint.blend || !allInside(raster.width(), raster.height(), points, valid, count)) {
         for (std::size_t i = 0; i < count; ++i) {
             if (valid[i]) {
                 ScreenVertex at = points[i];

@@ -53,11 +53,7 @@ void RenderWorkers::run(int count, const std::function<void(int)> &task)
         return runHere(count, task);
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    task_ = &task;
-    count_ = count;
-    next_ = 0;
-    ++job_;
-    wake_.notify_all();
+    beginJob(count, task);
     drain(lock);
     done_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
     endJob(lock);
@@ -75,6 +71,11 @@ void RenderWorkers::start(int count, const std::function<void(int)> &task)
         return runHere(count, task);
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    beginJob(count, task);
+}
+
+void RenderWorkers::beginJob(int count, const std::function<void(int)> &task)
+{
     task_ = &task;
     count_ = count;
     next_ = 0;

@@ -47,6 +47,8 @@ private:
     void work();
     // Takes and runs tasks of the current job until none is left.
     void drain(std::unique_lock<std::mutex> &lock);
+    // Under the lock: makes task the current job of count tasks and wakes the workers.
+    void beginJob(int count, const std::function<void(int)> &task);
     // Runs every task on this thread, then throws the first exception one of them threw.
     static void runHere(int count, const std::function<void(int)> &task);
     // After a job: forgets its task and throws what one of its tasks threw, if any.
