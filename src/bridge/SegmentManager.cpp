@@ -324,12 +324,12 @@ std::string SegmentManager::keyType(const long long& key)
 
 bool SegmentManager::IsSegmentKey(const long long& key)
 {
-    return IsValidKey(key) && isOneOf(keyType(key), kSegmentKeyTypes);
+    return pathKeyKind(key) != PathKeyKind::None;
 }
 
 bool SegmentManager::IsIncludeKey(const long long& key)
 {
-    return IsValidKey(key) && isOneOf(keyType(key), kIncludeKeyTypes);
+    return pathKeyKind(key) == PathKeyKind::Include;
 }
 
 SegmentManager::PathKeyKind SegmentManager::pathKeyKind(const long long& key)
