@@ -11,6 +11,17 @@
 #include <string>
 #include <vector>
 
+// Gives the picture a square window of the given side and an orthographic camera on the z axis, so that
+// world x and y from -1 to 1 are window x and y.
+inline void ShowWorldSquare(const char *picture, int pixels)
+{
+    ASSERT_EQ(GraphicsDb_Set_Window(picture, pixels, pixels), 1);
+    const double eye[3] = {0, 0, 10};
+    const double target[3] = {0, 0, 0};
+    const double up[3] = {0, 1, 0};
+    ASSERT_EQ(GraphicsDb_Set_Camera(picture, eye, target, up, 2, 2, "orthographic"), 1);
+}
+
 class GraphicsDbTest : public ::testing::Test {
 protected:
     void SetUp() override { GraphicsDb_Reset(); }

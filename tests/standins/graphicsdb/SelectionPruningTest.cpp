@@ -1,6 +1,7 @@
 // Area selection culls subtrees by their boxes, shells by their enclosing balls and faces by their
 // projected rectangles: whatever it skips, it must report exactly the shells a test of every face
 // reports, each at the same distance from the area's centre.
+#include "GraphicsDbFixture.h"
 #include "graphicsdb/embedding.h"
 #include "graphicsdb/testing/inspect.h"
 #include "graphicsdb/viewing/AreaHitTest.h"
@@ -86,12 +87,10 @@ protected:
     void SetUp() override
     {
         GraphicsDb_Reset();
-        // Orthographic along z over world x and y from -1 to 1: window x and y are world x and y.
-        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, 101, 101), 1);
-        const double eye[3] = {0, 0, 10};
-        const double target[3] = {0, 0, 0};
-        const double up[3] = {0, 1, 0};
-        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, "orthographic"), 1);
+        ShowWorldSquare(kPicture, 101);
+        if (HasFatalFailure()) {
+            return;
+        }
         HC_Open_Segment_By_Key(GraphicsDb_Lookup(kPicture));
         for (int i = 0; i < 12; ++i) {
             // Two groups of six, so that boxes of groups and of runs of children are culled too.

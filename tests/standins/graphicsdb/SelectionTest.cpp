@@ -1,5 +1,6 @@
 // Area selection: what is hit, what is skipped as invisible, the order of the entries, their key lists
 // and hit points, read back through the flat functions and the inspection API.
+#include "GraphicsDbFixture.h"
 #include "graphicsdb/embedding.h"
 #include "graphicsdb/testing/inspect.h"
 #include "hoops/hc.h"
@@ -26,11 +27,10 @@ protected:
     void SetUp() override
     {
         GraphicsDb_Reset();
-        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, 101, 101), 1);
-        const double eye[3] = {0, 0, 10};
-        const double target[3] = {0, 0, 0};
-        const double up[3] = {0, 1, 0};
-        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, "orthographic"), 1);
+        ShowWorldSquare(kPicture, 101);
+        if (HasFatalFailure()) {
+            return;
+        }
         picture_ = GraphicsDb_Lookup(kPicture);
     }
     void TearDown() override { GraphicsDb_Reset(); }
