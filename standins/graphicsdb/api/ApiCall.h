@@ -44,6 +44,20 @@ public:
             recordVoid(context, function, describe);
     }
 
+    // The common case of a call that runs for every vertex of a mesh, done without a stack frame: while
+    // the context is quiet, a body that does the whole call and answers true is all there is to it, as
+    // run would record nothing more. False, with nothing changed, sends the caller the general way (run or
+    // runVoid), which then starts the call afresh. The body must not throw.
+    template <class Body>
+    static bool runQuick(const char *function, Body &&body)
+    {
+        Context *context = Context::existing();
+        if (!context || !context->quiet())
+            return false;
+        context->errors().beginCall(function);
+        return body(context->database());
+    }
+
 private:
     // False when an injected failure replaces the call; throws when an injected exception does. Inline,
     // so that a call costs a few instructions at the boundary while nothing is armed.

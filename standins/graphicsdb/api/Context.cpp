@@ -2,6 +2,15 @@
 
 namespace graphicsdb {
 
+Context *Context::current_ = nullptr;
+
+Context &Context::create()
+{
+    // Never destroyed: callers' own static destructors may still call in at exit.
+    current_ = new Context();
+    return *current_;
+}
+
 Context::Context()
     : database_(std::make_unique<Database>(errors_)), viewing_(std::make_unique<ViewingModule>(*database_))
 {

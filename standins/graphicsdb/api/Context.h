@@ -14,12 +14,10 @@ namespace graphicsdb {
 // the fault injector. One thread, no locks.
 class Context {
 public:
-    static Context &instance()
-    {
-        // Never destroyed: callers' own static destructors may still call in at exit.
-        static Context *context = new Context();
-        return *context;
-    }
+    // One load and test on every call, rather than a guard variable and a load.
+    static Context &instance() { return current_ ? *current_ : create(); }
+    // The context if one was made already, else null.
+    static Context *existing() { return current_; }
 
     ErrorChannel &errors() { return errors_; }
     Database &database() { return *database_; }
@@ -27,11 +25,16 @@ public:
     ViewingModule &viewing() { return *viewing_; }
     Journal &journal() { return journal_; }
     FaultInjector &faults() { return faults_; }
+    // No fault armed and the journal off: a call that reports nothing then leaves no trace at the boundary.
+    bool quiet() const { return faults_.empty() && !journal_.enabled(); }
     // Back to the state of a freshly loaded library: empty tree, no errors, no handler, journal off.
     void reset();
 
 private:
     Context();
+    [[gnu::noinline, gnu::cold]] static Context &create();
+
+    static Context *current_;
     ErrorChannel errors_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<ViewingModule> viewing_;

@@ -11,6 +11,28 @@ using graphicsdb::JournalArgs;
 // every argument in memory on the path that writes no journal, the path of nearly every call.
 namespace {
 JournalArgs none() { return JournalArgs(); }
+
+// The per-vertex calls go the general way, out of line, only when their common case does not apply.
+constexpr const char *kOpenVertex = "HC_Open_Vertex";
+constexpr const char *kCloseVertex = "HC_Close_Vertex";
+constexpr const char *kSetNormal = "HC_Set_Normal";
+
+[[gnu::noinline]] void openVertexGeneral(int offset)
+{
+    ApiCall::runVoid(kOpenVertex, [=] { return JournalArgs().integer(offset); },
+                     [&](Database &db) { db.openVertex(offset); });
+}
+
+[[gnu::noinline]] void closeVertexGeneral()
+{
+    ApiCall::runVoid(kCloseVertex, none, [&](Database &db) { db.closeVertex(); });
+}
+
+[[gnu::noinline]] void setNormalGeneral(double x, double y, double z)
+{
+    ApiCall::runVoid(kSetNormal, [=] { return JournalArgs().number(x).number(y).number(z); },
+                     [&](Database &db) { db.setNormal(x, y, z); });
+}
 } // namespace
 
 extern "C" {
@@ -157,19 +179,23 @@ void HC_Close_Geometry(void)
 
 void HC_Open_Vertex(int offset)
 {
-    ApiCall::runVoid("HC_Open_Vertex", [=] { return JournalArgs().integer(offset); },
-                     [&](Database &db) { db.openVertex(offset); });
+    if (ApiCall::runQuick(kOpenVertex, [=](Database &db) { return db.tryOpenVertex(offset); }))
+        return;
+    openVertexGeneral(offset);
 }
 
 void HC_Close_Vertex(void)
 {
-    ApiCall::runVoid("HC_Close_Vertex", none, [&](Database &db) { db.closeVertex(); });
+    if (ApiCall::runQuick(kCloseVertex, [](Database &db) { return db.tryCloseVertex(); }))
+        return;
+    closeVertexGeneral();
 }
 
 void HC_Set_Normal(double x, double y, double z)
 {
-    ApiCall::runVoid("HC_Set_Normal", [=] { return JournalArgs().number(x).number(y).number(z); },
-                     [&](Database &db) { db.setNormal(x, y, z); });
+    if (ApiCall::runQuick(kSetNormal, [=](Database &db) { return db.trySetNormal(x, y, z); }))
+        return;
+    setNormalGeneral(x, y, z);
 }
 
 void HC_MSet_Face_Normals(HC_KEY key, int offset, int count, const float *normals)

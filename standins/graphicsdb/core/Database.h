@@ -64,10 +64,15 @@ public:
     HC_KEY insertText(double x, double y, double z, const char *encoding, const void *text);
     void openGeometry(HC_KEY key);
     void closeGeometry();
-    // Inline below: they run for every vertex of a mesh.
     void openVertex(int offset);
     void closeVertex();
     void setNormal(double x, double y, double z);
+    // The per-vertex calls, three for every vertex of a mesh, in their common case: inline (below), they
+    // do the whole call and answer true, or change nothing and answer false when a check fails or memory
+    // is needed (the stack grows, the normals are allocated); the call then goes the general way above.
+    bool tryOpenVertex(int offset);
+    bool tryCloseVertex();
+    bool trySetNormal(double x, double y, double z);
     void msetFaceNormals(HC_KEY key, int offset, int count, const float *normals);
     void msetVertexColors(HC_KEY key, const char *type, int offset, const char *colorSpace, int count,
                           const float *values);
@@ -182,20 +187,28 @@ private:
     int deepestPathLength(const Segment &segment) const;
     // Geometry helpers
     Geometry *resolveGeometry(HC_KEY key);
-    // The failures of the per-vertex calls, out of line: each reports the first check its call fails.
-    [[gnu::noinline, gnu::cold]] void refuseOpenVertex(int offset);
-    [[gnu::noinline, gnu::cold]] void refuseCloseVertex();
-    [[gnu::noinline, gnu::cold]] void refuseSetNormal(double x, double y, double z);
+    // The checks of the per-vertex calls, shared by their common and general ways; the failures report
+    // the first check their call fails.
+    Object *vertexOpenable(int offset) const;
+    PointGeometry *normalTarget(double x, double y, double z) const;
+    // Into the open vertex, whose geometry has its normals allocated.
+    void storeNormal(PointGeometry &geometry, double x, double y, double z);
+    void refuseOpenVertex(int offset);
+    void refuseCloseVertex();
+    void refuseSetNormal(double x, double y, double z);
     Geometry *openItem() const;
     Object &userDataTarget() const;
     // Change tracking
-    // Marks a segment changed and tells the listeners; inline, as it runs for every normal of a mesh.
+    // Marks a segment changed and tells the listeners.
     void touch(Segment &segment)
     {
-        segment.setChangeStamp(++changeCounter_);
+        restamp(segment);
         for (ChangeListener *listener : listeners_)
             listener->segmentChanged(segment);
     }
+    // Marks a segment changed without telling the listeners: for a vertex normal, set once per vertex of a
+    // mesh, which no listener keeps anything of (see ChangeListener).
+    void restamp(Segment &segment) { segment.setChangeStamp(++changeCounter_); }
     void geometryChanged(Object &item);
     // Optimization
     void collapseMatrices(Segment &segment);
@@ -224,41 +237,57 @@ private:
     std::vector<ChangeListener *> listeners_;
 };
 
-// The per-vertex calls, three for every vertex of a mesh: inline, so that a call through the boundary
-// costs no second call and no stack frame; any failed check goes to the reporting version.
-inline void Database::openVertex(int offset)
+// The common case of the per-vertex calls; see tryOpenVertex.
+inline Object *Database::vertexOpenable(int offset) const
 {
     const Frame *top = frames_.top();
-    if (top && top->kind == FrameKind::Geometry && top->object->hasVertices() && offset >= 0 &&
-        offset < static_cast<const PointGeometry &>(*top->object).pointCount() && !frames_.full()) {
-        frames_.pushItem(FrameKind::Vertex, *top->object, offset);
-        return;
-    }
-    refuseOpenVertex(offset);
+    if (top && top->kind == FrameKind::Geometry && top->object->hasVertices() &&
+        static_cast<const PointGeometry &>(*top->object).hasPoint(offset) && !frames_.full())
+        return top->object;
+    return nullptr;
 }
 
-inline void Database::closeVertex()
-{
-    const Frame *top = frames_.top();
-    if (top && top->kind == FrameKind::Vertex) {
-        frames_.pop();
-        return;
-    }
-    refuseCloseVertex();
-}
-
-inline void Database::setNormal(double x, double y, double z)
+inline PointGeometry *Database::normalTarget(double x, double y, double z) const
 {
     const Frame *top = frames_.top();
     if (!top || top->kind != FrameKind::Vertex || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-        return refuseSetNormal(x, y, z);
-    auto &geometry = static_cast<PointGeometry &>(*top->object);
-    PerElement &normals = geometry.editVertexAttributes().normals;
-    normals.ensure(static_cast<std::size_t>(geometry.pointCount()));
-    normals.put(static_cast<std::size_t>(top->vertex), static_cast<float>(x), static_cast<float>(y),
-                static_cast<float>(z));
+        return nullptr;
+    return static_cast<PointGeometry *>(top->object);
+}
+
+inline bool Database::tryOpenVertex(int offset)
+{
+    Object *geometry = vertexOpenable(offset);
+    return geometry && frames_.tryPushItem(FrameKind::Vertex, *geometry, offset);
+}
+
+inline bool Database::tryCloseVertex()
+{
+    const Frame *top = frames_.top();
+    if (!top || top->kind != FrameKind::Vertex)
+        return false;
+    frames_.pop();
+    return true;
+}
+
+inline bool Database::trySetNormal(double x, double y, double z)
+{
+    PointGeometry *geometry = normalTarget(x, y, z);
+    if (!geometry)
+        return false;
+    const VertexAttributes *extras = geometry->vertexAttributes();
+    if (!extras || !extras->normals.any())
+        return false;
+    storeNormal(*geometry, x, y, z);
+    return true;
+}
+
+inline void Database::storeNormal(PointGeometry &geometry, double x, double y, double z)
+{
+    geometry.editVertexAttributes().normals.put(static_cast<std::size_t>(frames_.top()->vertex),
+                                                static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     if (geometry.owner())
-        touch(*geometry.owner());
+        restamp(*geometry.owner());
 }
 
 } // namespace graphicsdb

@@ -285,6 +285,28 @@ Geometry *Database::openItem() const
     return top && top->kind != FrameKind::Segment ? static_cast<Geometry *>(top->object) : nullptr;
 }
 
+void Database::openVertex(int offset)
+{
+    if (Object *geometry = vertexOpenable(offset))
+        return frames_.pushItem(FrameKind::Vertex, *geometry, offset);
+    refuseOpenVertex(offset);
+}
+
+void Database::closeVertex()
+{
+    if (!tryCloseVertex())
+        refuseCloseVertex();
+}
+
+void Database::setNormal(double x, double y, double z)
+{
+    PointGeometry *geometry = normalTarget(x, y, z);
+    if (!geometry)
+        return refuseSetNormal(x, y, z);
+    geometry->editVertexAttributes().normals.ensure(static_cast<std::size_t>(geometry->pointCount()));
+    storeNormal(*geometry, x, y, z);
+}
+
 void Database::refuseOpenVertex(int offset)
 {
     const Frame *top = frames_.top();

@@ -34,6 +34,15 @@ public:
     void pushSegment(Segment &segment);
     // A geometry frame (vertex -1) or a vertex frame of a geometry item.
     void pushItem(FrameKind kind, Object &item, int vertex) { frames_.emplace_back(kind, &item, vertex); }
+    // As pushItem while the stack has room, else false with nothing pushed: a vertex frame is pushed for
+    // every vertex of a mesh, and growing belongs to the general way.
+    bool tryPushItem(FrameKind kind, Object &item, int vertex)
+    {
+        if (frames_.size() == frames_.capacity())
+            return false;
+        frames_.emplace_back(kind, &item, vertex);
+        return true;
+    }
     void pop()
     {
         if (frames_.back().kind == FrameKind::Segment)

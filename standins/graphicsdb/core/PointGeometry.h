@@ -17,6 +17,11 @@ public:
     }
 
     int pointCount() const { return static_cast<int>(points_.size() / 3); }
+    // Whether offset names a point: offset < pointCount() without the division, for every opened vertex.
+    bool hasPoint(int offset) const
+    {
+        return offset >= 0 && 3 * static_cast<std::size_t>(offset) + 3 <= points_.size();
+    }
     const std::vector<float> &points() const { return points_; }
     std::vector<float> &editPoints() { return points_; }
 

@@ -1,0 +1,201 @@
+// The per-vertex calls (open vertex, set normal, close vertex) take a short way while no fault is armed
+// and the journal is off. Each script here runs that way and the general way (journal on, or a fault armed
+// for another function), and every step must leave the same error records, frames, change counter and
+// normals.
+#include "GraphicsDbFixture.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+enum class Op { OpenGeometry, CloseGeometry, OpenVertex, CloseVertex, SetNormal, CloseSegment };
+enum class Item { Shell, Polyline, Marker };
+
+struct Step {
+    Op op;
+    int value = 0;            // OpenGeometry: an Item; OpenVertex: the offset
+    double x = 0, y = 0, z = 0;   // SetNormal
+};
+
+struct Script {
+    const char *name;
+    std::vector<Step> steps;
+};
+
+enum class Way { Short, Journal, UnrelatedFault };
+
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+Step openGeometry(Item item) { return {Op::OpenGeometry, static_cast<int>(item)}; }
+Step closeGeometry() { return {Op::CloseGeometry}; }
+Step openVertex(int offset) { return {Op::OpenVertex, offset}; }
+Step closeVertex() { return {Op::CloseVertex}; }
+Step normal(double x, double y, double z) { return {Op::SetNormal, 0, x, y, z}; }
+Step closeSegment() { return {Op::CloseSegment}; }
+
+const Script kScripts[] = {
+    {"every vertex of a shell", {openGeometry(Item::Shell), openVertex(0), normal(0, 0, 1), closeVertex(),
+                                 openVertex(1), normal(0, 1, 0), closeVertex(), openVertex(2), normal(1, 0, 0),
+                                 closeVertex(), openVertex(3), normal(0.5, 0.5, 0.25), closeVertex(),
+                                 closeGeometry()}},
+    {"normals set again, once allocated", {openGeometry(Item::Shell), openVertex(2), normal(0, 0, 1), normal(0, 0, -1),
+                                           closeVertex(), closeGeometry(), openGeometry(Item::Shell), openVertex(2),
+                                           normal(1, 2, 3), closeVertex(), openVertex(0), normal(4, 5, 6),
+                                           closeVertex(), closeGeometry()}},
+    {"a polyline's vertices", {openGeometry(Item::Polyline), openVertex(1), normal(0, 0, 1), closeVertex(),
+                               openVertex(0), normal(0, 1, 0), closeVertex(), closeGeometry()}},
+    {"offsets outside the points", {openGeometry(Item::Shell), openVertex(-1), openVertex(4), openVertex(1 << 30),
+                                    openVertex(std::numeric_limits<int>::min()), openVertex(3), closeVertex(),
+                                    closeGeometry()}},
+    {"values that are not finite", {openGeometry(Item::Shell), openVertex(1), normal(kNan, 0, 1), normal(0, kInf, 1),
+                                    normal(0, 0, -kInf), normal(0, 0, 1), normal(kNan, 0, 1), closeVertex(),
+                                    closeGeometry()}},
+    {"a first normal that is not finite", {openGeometry(Item::Shell), openVertex(0), normal(0, kNan, 0),
+                                           closeVertex(), closeGeometry()}},
+    {"a geometry without vertices", {openGeometry(Item::Marker), openVertex(0), normal(0, 0, 1), closeVertex(),
+                                     closeGeometry()}},
+    {"the wrong frames", {openVertex(0), normal(0, 0, 1), closeVertex(), openGeometry(Item::Shell), normal(0, 0, 1),
+                          closeVertex(), openVertex(0), openVertex(1), closeVertex(), closeVertex(), closeGeometry(),
+                          closeVertex()}},
+    {"nothing open at all", {closeSegment(), openVertex(0), normal(0, 0, 1), closeVertex(), closeVertex()}},
+};
+
+class VertexCalls : public GraphicsDbTest, public ::testing::WithParamInterface<Script> {
+protected:
+    // The trace of a script run one way: a line per step, then the normals of the shell and the polyline.
+    static std::string run(const Script &script, Way way)
+    {
+        GraphicsDb_Reset();
+        HC_KEY items[3];
+        static const float points[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+        static const int faces[] = {4, 0, 1, 2, 3};
+        HC_Open_Segment("/s");
+        items[static_cast<int>(Item::Shell)] = HC_Insert_Shell(4, points, 5, faces);
+        items[static_cast<int>(Item::Polyline)] = HC_Insert_Polyline(3, points);
+        items[static_cast<int>(Item::Marker)] = HC_Insert_Marker(0, 0, 0);
+        if (way == Way::Journal)
+            GraphicsDb_Journal_Enable(1);
+        if (way == Way::UnrelatedFault) {
+            EXPECT_EQ(GraphicsDb_Inject("HC_Insert_Text_With_Encoding", 1, GRAPHICSDB_INJECT_FAIL, "unused"), 1);
+        }
+        std::ostringstream trace;
+        for (const Step &step : script.steps) {
+            perform(step, items);
+            trace << describe() << "\n";
+        }
+        GraphicsDb_Journal_Enable(0);
+        GraphicsDb_Clear_Injections();
+        for (int item : {static_cast<int>(Item::Shell), static_cast<int>(Item::Polyline)})
+            trace << normals(items[item]) << "\n";
+        return trace.str();
+    }
+
+private:
+    static void perform(const Step &step, const HC_KEY *items)
+    {
+        switch (step.op) {
+        case Op::OpenGeometry:
+            HC_Open_Geometry(items[step.value]);
+            break;
+        case Op::CloseGeometry:
+            HC_Close_Geometry();
+            break;
+        case Op::OpenVertex:
+            HC_Open_Vertex(step.value);
+            break;
+        case Op::CloseVertex:
+            HC_Close_Vertex();
+            break;
+        case Op::SetNormal:
+            HC_Set_Normal(step.x, step.y, step.z);
+            break;
+        case Op::CloseSegment:
+            HC_Close_Segment();
+            break;
+        }
+    }
+
+    static std::string describe()
+    {
+        std::ostringstream out;
+        GraphicsDb_Error error{};
+        if (GraphicsDb_Last_Error(&error))
+            out << error.severity << " " << error.code << " " << error.function << ": " << error.message;
+        GraphicsDb_Stats stats{};
+        GraphicsDb_Statistics(&stats);
+        out << " | errors " << GraphicsDb_Error_Count() << " | depth " << GraphicsDb_Open_Depth() << " | changes "
+            << stats.change_counter;
+        return out.str();
+    }
+
+    static std::string normals(HC_KEY key)
+    {
+        GraphicsDb_Geometry g{};
+        if (GraphicsDb_Inspect_Geometry(key, &g) != 1)
+            return "no geometry";
+        if (!g.vertex_normals)
+            return "no normals";
+        std::ostringstream out;
+        for (int v = 0; v < g.point_count; ++v)
+            out << int(g.vertex_normal_set[v]) << ":" << g.vertex_normals[3 * v] << "," << g.vertex_normals[3 * v + 1]
+                << "," << g.vertex_normals[3 * v + 2] << " ";
+        return out.str();
+    }
+};
+
+TEST_P(VertexCalls, TheShortWayLeavesWhatTheGeneralWayLeaves)
+{
+    const std::string general = run(GetParam(), Way::Journal);
+    EXPECT_EQ(run(GetParam(), Way::Short), general);
+    EXPECT_EQ(run(GetParam(), Way::UnrelatedFault), general);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, VertexCalls, ::testing::ValuesIn(kScripts),
+                         [](const ::testing::TestParamInfo<Script> &info) {
+                             std::string name;
+                             for (const char *c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+TEST_F(GraphicsDbTest, VertexCallsAreJournalledAndTakeInjectedFaults)
+{
+    static const float points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    HC_Open_Segment("/s");
+    const HC_KEY line = HC_Insert_Polyline(3, points);
+    HC_Open_Geometry(line);
+    GraphicsDb_Journal_Enable(1);
+    HC_Open_Vertex(2);
+    HC_Set_Normal(0, 0, 1);
+    HC_Close_Vertex();
+    HC_Close_Vertex();
+    GraphicsDb_Journal_Enable(0);
+    char entry[256];
+    ASSERT_EQ(GraphicsDb_Journal_Size(), 4);
+    const char *expected[] = {"HC_Open_Vertex(2)", "HC_Set_Normal(0, 0, 1)", "HC_Close_Vertex()",
+                              "HC_Close_Vertex() !E_WRONG_FRAME"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_GT(GraphicsDb_Journal_Entry(i, entry, sizeof entry), 0);
+        EXPECT_STREQ(entry, expected[i]);
+    }
+    // The second open is the one that fails; the first and third go through.
+    ASSERT_EQ(GraphicsDb_Inject("HC_Open_Vertex", 2, GRAPHICSDB_INJECT_FAIL, "no vertex today"), 1);
+    HC_Open_Vertex(0);
+    HC_Close_Vertex();
+    EXPECT_EQ(GraphicsDb_Open_Depth(), 2);
+    HC_Open_Vertex(1);
+    EXPECT_EQ(lastCode(), GRAPHICSDB_E_INJECTED);
+    EXPECT_EQ(lastMessage(), "no vertex today");
+    EXPECT_EQ(GraphicsDb_Open_Depth(), 2);
+    HC_Open_Vertex(1);
+    EXPECT_EQ(GraphicsDb_Open_Depth(), 3);
+    HC_Close_Vertex();
+    HC_Close_Geometry();
+    HC_Close_Segment();
+}
+
+} // namespace
