@@ -44,14 +44,17 @@ void checkSeparateTriangles(int positionCount, int indexCount)
     }
 }
 
-// Writes (3, a, b, c) per triangle: this runs for every triangle of a model.
+// Writes (3, a, b, c) per triangle: this runs for every triangle of a model. Counted by triangles and
+// unrolled, so that the loop costs little beside the copies.
 void writeSeparateTriangles(const int* indices, int indexCount, int* out)
 {
-    for (int i = 0; i < indexCount; i += 3, out += 4) {
+    const int triangles = indexCount / kTriangleVertexCount;
+#pragma GCC unroll 4
+    for (int t = 0; t < triangles; ++t, indices += kTriangleVertexCount, out += kTriangleVertexCount + 1) {
         out[0] = kTriangleVertexCount;
-        out[1] = indices[i];
-        out[2] = indices[i + 1];
-        out[3] = indices[i + 2];
+        out[1] = indices[0];
+        out[2] = indices[1];
+        out[3] = indices[2];
     }
 }
 

@@ -28,9 +28,10 @@ void TriangleIndices::assign(const int *faceList, int faceListLength, int pointC
                 push(faceList[(kTriangle + 1) * t + static_cast<std::size_t>(k)]);
         return;
     }
-    // The common case, written in place.
+    // The common case, written in place; unrolled, as it runs for every triangle of a model.
     halves_.resize(kTriangle * triangles);
     std::uint16_t *out = halves_.data();
+#pragma GCC unroll 4
     for (std::size_t t = 0; t < triangles; ++t, out += kTriangle) {
         const int *face = faceList + (kTriangle + 1) * t;
         out[0] = static_cast<std::uint16_t>(face[1]);
