@@ -26,6 +26,7 @@ void ErrorChannel::report(int severity, int code, const std::string &message)
     hasLast_ = true;
     ++count_;
     callCodes_.push_back(code);
+    callRecorded_ = true;
     if (severity == GRAPHICSDB_ERROR)
         callFailed_ = true;
     if (handler_)

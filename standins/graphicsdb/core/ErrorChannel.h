@@ -11,12 +11,16 @@ namespace graphicsdb {
 // the journal entry of the current call, and passed to the embedding application's handler.
 class ErrorChannel {
 public:
-    // Starts a new call of a library function; records made until the next call carry its name.
+    // Starts a new call of a library function; records made until the next call carry its name. Runs
+    // for every call, so what the last call recorded is only forgotten when it recorded something.
     void beginCall(const char *function)
     {
         function_ = function;
-        callCodes_.clear();
-        callFailed_ = false;
+        if (callRecorded_) {
+            callCodes_.clear();
+            callFailed_ = false;
+            callRecorded_ = false;
+        }
     }
     const char *function() const { return function_; }
 
@@ -41,6 +45,7 @@ private:
     const char *function_ = "";
     std::vector<int> callCodes_;
     bool callFailed_ = false;
+    bool callRecorded_ = false;   // whether callCodes_ has anything since beginCall
     bool hasLast_ = false;
     GraphicsDb_Error last_{};
     long long count_ = 0;
