@@ -71,14 +71,6 @@ AttributeSet &Segment::editAttributes()
     return *attributes_;
 }
 
-void Segment::setMatrix(const Matrix &matrix)
-{
-    if (!matrix_)
-        matrix_ = std::make_unique<Matrix>(matrix);
-    else
-        *matrix_ = matrix;
-}
-
 void Segment::clearAttributesIfEmpty()
 {
     if (attributes_ && attributes_->empty())
@@ -167,8 +159,6 @@ long long Segment::bytes() const
     total += localKeys_.bytes();
     if (attributes_)
         total += static_cast<long long>(sizeof(AttributeSet));
-    if (matrix_)
-        total += static_cast<long long>(sizeof(Matrix));
     if (links_)
         total += static_cast<long long>(sizeof(Links) +
                                         (links_->styles.capacity() + links_->stylers.capacity()) * sizeof(void *) +

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,8 +58,8 @@ public:
     void clearAttributesIfEmpty();
 
     // Local modelling matrix; null when unset.
-    const Matrix *matrix() const { return matrix_.get(); }
-    void setMatrix(const Matrix &matrix);
+    const Matrix *matrix() const { return matrix_ ? &*matrix_ : nullptr; }
+    void setMatrix(const Matrix &matrix) { matrix_ = matrix; }
     void clearMatrix() { matrix_.reset(); }
 
     // Style references of this segment, in item order.
@@ -110,7 +111,9 @@ private:
     std::unique_ptr<std::unordered_map<std::string_view, Segment *, FoldedHash, FoldedEqual>> children_;
     LocalKeys localKeys_;
     std::unique_ptr<AttributeSet> attributes_;
-    std::unique_ptr<Matrix> matrix_;
+    // In place: nearly every node segment of a model has one, and a separate block would cost an
+    // allocation each.
+    std::optional<Matrix> matrix_;
     std::unique_ptr<Links> links_;
     std::unique_ptr<Extension> view_;
     std::unique_ptr<Extension> cache_;

@@ -1,40 +1,72 @@
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 namespace graphicsdb {
 
 // Targets of vertex colours.
 enum VertexColorTarget : int { kVertexFace = 0, kVertexEdge, kVertexMarker, kVertexTargetCount };
 
+// One array of a PerElement, read like a vector of its entries.
+template <class T>
+class ElementArray {
+public:
+    const T &operator[](std::size_t i) const { return data_[i]; }
+    const T *data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+private:
+    friend struct PerElement;
+    T *data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // Optional per-vertex and per-face data of point geometry, allocated only when something is set.
-// Each array has a flag per entry telling whether it was set.
+// Each array has a flag per entry telling whether it was set. Values and flags share one block, so
+// that an array set costs one allocation: a mesh sets its normals vertex by vertex.
 struct PerElement {
-    std::vector<float> values;          // 3 per element
-    std::vector<unsigned char> set;     // 1 per element
+    ElementArray<float> values;          // 3 per element
+    ElementArray<unsigned char> set;     // 1 per element
+
+    PerElement() = default;
+    // The arrays point into the block.
+    PerElement(const PerElement &) = delete;
+    PerElement &operator=(const PerElement &) = delete;
+
     bool any() const { return !set.empty(); }
     void ensure(std::size_t count)
     {
         if (set.empty())
             allocate(count);
     }
-    // Out of line: ensure runs once per element set, allocate once per array.
+    // Out of line: ensure runs once per element set, allocate once per array. All zero: nothing set.
     [[gnu::noinline]] void allocate(std::size_t count)
     {
-        values.assign(count * 3, 0.0f);
-        set.assign(count, 0);
+        if (count == 0)
+            return;
+        const std::size_t floats = 3 * count + (count + sizeof(float) - 1) / sizeof(float);
+        block_ = std::make_unique<float[]>(floats);
+        blockFloats_ = floats;
+        values.data_ = block_.get();
+        values.size_ = 3 * count;
+        // The flags are the bytes behind the values, of floats that are never read as such.
+        set.data_ = reinterpret_cast<unsigned char *>(block_.get() + 3 * count);
+        set.size_ = count;
     }
     void put(std::size_t i, float x, float y, float z)
     {
-        values[3 * i] = x;
-        values[3 * i + 1] = y;
-        values[3 * i + 2] = z;
-        set[i] = 1;
+        values.data_[3 * i] = x;
+        values.data_[3 * i + 1] = y;
+        values.data_[3 * i + 2] = z;
+        set.data_[i] = 1;
     }
-    long long bytes() const
-    {
-        return static_cast<long long>(values.capacity() * sizeof(float) + set.capacity());
-    }
+    long long bytes() const { return static_cast<long long>(blockFloats_ * sizeof(float)); }
+
+private:
+    std::unique_ptr<float[]> block_;   // the values, then the flags
+    std::size_t blockFloats_ = 0;
 };
 
 struct VertexAttributes {

@@ -198,4 +198,68 @@ TEST_F(GraphicsDbTest, VertexCallsAreJournalledAndTakeInjectedFaults)
     HC_Close_Segment();
 }
 
+// Normals, face normals and vertex colours keep their values and set flags in one block per array:
+// for every size around the flags' rounding, each entry reads back as set, and the others stay unset
+// and zero.
+class VertexArrays : public GraphicsDbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VertexArrays, ReadBackWhatWasSetAndNothingElse)
+{
+    const int n = GetParam();
+    std::vector<float> points;
+    std::vector<int> faces;
+    for (int i = 0; i < n + 2; ++i) {
+        points.insert(points.end(), {static_cast<float>(i), static_cast<float>(i % 2), 0});
+        if (i >= 2)
+            faces.insert(faces.end(), {3, i - 2, i - 1, i});
+    }
+    const int pointCount = n + 2;
+    const int faceCount = n;
+    HC_Open_Segment("/s");
+    const HC_KEY shell = HC_Insert_Shell(pointCount, points.data(), static_cast<int>(faces.size()), faces.data());
+    auto valueOf = [](int i, int k) { return 0.25f * static_cast<float>(3 * i + k + 1); };
+    auto chosen = [](int i) { return i % 3 != 1; };   // every pattern of set and unset neighbours
+    HC_Open_Geometry(shell);
+    for (int v = 0; v < pointCount; ++v)
+        if (chosen(v)) {
+            HC_Open_Vertex(v);
+            HC_Set_Normal(valueOf(v, 0), valueOf(v, 1), valueOf(v, 2));
+            HC_Close_Vertex();
+        }
+    HC_Close_Geometry();
+    for (int f = 0; f < faceCount; ++f)
+        if (chosen(f)) {
+            const float normal[3] = {valueOf(f, 0), valueOf(f, 1), valueOf(f, 2)};
+            HC_MSet_Face_Normals(shell, f, 1, normal);
+        }
+    for (int v = 0; v < pointCount; ++v)
+        if (chosen(v)) {
+            const float rgb[3] = {0.5f, valueOf(v, 0) / 256, 0.25f};
+            HC_MSet_Vertex_Colors_By_Value(shell, "edges", v, "RGB", 1, rgb);
+        }
+    HC_Close_Segment();
+    EXPECT_EQ(lastCode(), 0);
+    GraphicsDb_Geometry g{};
+    ASSERT_EQ(GraphicsDb_Inspect_Geometry(shell, &g), 1);
+    ASSERT_NE(g.vertex_normals, nullptr);
+    ASSERT_NE(g.face_normals, nullptr);
+    ASSERT_NE(g.vertex_colors[1], nullptr);
+    for (int v = 0; v < pointCount; ++v) {
+        EXPECT_EQ(g.vertex_normal_set[v], chosen(v) ? 1 : 0) << v;
+        EXPECT_EQ(g.vertex_color_set[1][v], chosen(v) ? 1 : 0) << v;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(g.vertex_normals[3 * v + k], chosen(v) ? valueOf(v, k) : 0.0f) << v << " " << k;
+        EXPECT_EQ(g.vertex_colors[1][3 * v + 1], chosen(v) ? valueOf(v, 0) / 256 : 0.0f) << v;
+    }
+    for (int f = 0; f < faceCount; ++f) {
+        EXPECT_EQ(g.face_normal_set[f], chosen(f) ? 1 : 0) << f;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(g.face_normals[3 * f + k], chosen(f) ? valueOf(f, k) : 0.0f) << f << " " << k;
+    }
+    EXPECT_EQ(g.vertex_colors[0], nullptr);
+    EXPECT_EQ(g.vertex_colors[2], nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VertexArrays, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 50, 51, 52, 53));
+
 } // namespace
