@@ -61,40 +61,65 @@ std::string keyText(HC_KEY key) { return std::to_string(key); }
 constexpr std::uint32_t kFloatExponent = 0x7f800000u;
 constexpr long long kCheckBlock = 256;
 constexpr std::uint32_t kTriangleCount = 3;
+constexpr int kLanes = 4;
 
-// Whether no value is NaN or infinite (all exponent bits set). Counted by bits in blocks without early
-// exits, so that the test vectorizes: it runs over every coordinate of a model.
+// Four 32-bit lanes, one SSE register: the checks below run over every coordinate and face list entry
+// of a model, and written lane-wise they take one compare per four values.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+Lanes loadLanes(const void *at)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+
+bool anyLane(Lanes lanes) { return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) != 0; }
+
+// Whether a value is NaN or infinite: all exponent bits set.
+bool notFinite(const float *value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, value, sizeof bits);
+    return (bits & kFloatExponent) == kFloatExponent;
+}
+
+// Whether no value is NaN or infinite. Four at a time in blocks without early exits, the few left over
+// one by one.
 bool finite(const float *values, long long count)
 {
+    const Lanes exponent = {kFloatExponent, kFloatExponent, kFloatExponent, kFloatExponent};
     for (long long start = 0; start < count; start += kCheckBlock) {
         const long long end = std::min(count, start + kCheckBlock);
-        int bad = 0;
-        for (long long i = start; i < end; ++i) {
-            std::uint32_t bits;
-            std::memcpy(&bits, values + i, sizeof bits);
-            bad += (bits & kFloatExponent) == kFloatExponent;
-        }
-        if (bad != 0)
+        Lanes bad = {0, 0, 0, 0};
+        long long i = start;
+#pragma GCC unroll 4
+        for (; i + kLanes <= end; i += kLanes)
+            bad |= reinterpret_cast<Lanes>((loadLanes(values + i) & exponent) == exponent);
+        for (; i < end; ++i)
+            bad[0] |= notFinite(values + i);
+        if (anyLane(bad))
             return false;
     }
     return true;
 }
 
-// Whether a face list is triangles only, (3, a, b, c) each with every index below pointCount. One pass
-// without early exits, so that it vectorizes; what fails it goes to the face-by-face checks.
+// Whether a face list is triangles only, (3, a, b, c) each with every index below pointCount. A face
+// is one register: (entry - offset) > limit, unsigned, in any lane is a fault, so that the count must be
+// 3 and each index at most pointCount - 1. One pass without early exits; what fails it goes to the
+// face-by-face checks.
 bool validTriangles(const int *faceList, int faceListLength, int pointCount)
 {
-    if (pointCount <= 0 || faceListLength % 4 != 0)
+    if (pointCount <= 0 || faceListLength % kLanes != 0)
         return false;
     const auto top = static_cast<std::uint32_t>(pointCount - 1);
-    std::uint32_t bad = 0;
-    for (int i = 0; i < faceListLength; i += 4) {
-        bad |= static_cast<std::uint32_t>(faceList[i]) ^ kTriangleCount;
-        bad |= static_cast<std::uint32_t>(faceList[i + 1]) > top;
-        bad |= static_cast<std::uint32_t>(faceList[i + 2]) > top;
-        bad |= static_cast<std::uint32_t>(faceList[i + 3]) > top;
-    }
-    return bad == 0;
+    const Lanes offset = {kTriangleCount, 0, 0, 0};
+    const Lanes limit = {0, top, top, top};
+    Lanes bad = {0, 0, 0, 0};
+#pragma GCC unroll 4
+    for (int i = 0; i < faceListLength; i += kLanes)
+        bad |= reinterpret_cast<Lanes>(loadLanes(faceList + i) - offset > limit);
+    return !anyLane(bad);
 }
 
 std::vector<float> copyPoints(int count, const float *points)
