@@ -23,10 +23,7 @@ long long Segment::geometryCount() const
 
 Segment *Segment::child(std::string_view name) const
 {
-    if (!children_)
-        return nullptr;
-    auto it = children_->find(name);
-    return it == children_->end() ? nullptr : it->second;
+    return children_.find(name);
 }
 
 Object *Segment::localItem(HC_KEY key) const { return localKeys_.find(key); }
@@ -36,10 +33,7 @@ void Segment::attach(Object &item)
     items_.pushBack(item, *this);
     ++counts_[static_cast<int>(item.kind())];
     if (item.isSegment()) {
-        if (!children_)
-            children_ = std::make_unique<std::unordered_map<std::string_view, Segment *, FoldedHash, FoldedEqual>>();
-        auto &seg = static_cast<Segment &>(item);
-        children_->emplace(std::string_view(seg.name_), &seg);
+        children_.insert(static_cast<Segment &>(item));
     } else if (item.kind() == Kind::Style) {
         links().styles.push_back(static_cast<StyleRef *>(&item));
     }
@@ -47,10 +41,8 @@ void Segment::attach(Object &item)
 
 void Segment::detach(Object &item)
 {
-    if (item.isSegment() && children_) {
-        children_->erase(std::string_view(static_cast<Segment &>(item).name_));
-        if (children_->empty())
-            children_.reset();
+    if (item.isSegment()) {
+        children_.erase(static_cast<Segment &>(item).name_);
     } else if (item.kind() == Kind::Style && links_) {
         auto &styles = links_->styles;
         styles.erase(std::remove(styles.begin(), styles.end(), static_cast<StyleRef *>(&item)), styles.end());
@@ -154,8 +146,7 @@ long long Segment::bytes() const
     long long total = static_cast<long long>(sizeof(Segment));
     if (name_.capacity() > 15)
         total += static_cast<long long>(name_.capacity()) + 1;
-    if (children_)
-        total += static_cast<long long>(children_->bucket_count() * sizeof(void *) + children_->size() * kMapNodeBytes);
+    total += children_.bytes();
     total += localKeys_.bytes();
     if (attributes_)
         total += static_cast<long long>(sizeof(AttributeSet));

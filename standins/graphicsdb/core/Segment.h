@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AttributeSet.h"
+#include "core/ChildNames.h"
 #include "core/Extension.h"
 #include "core/ItemList.h"
 #include "core/LocalKeys.h"
@@ -50,7 +51,7 @@ public:
     bool bindLocalKey(HC_KEY key, Object &item);   // false on a clash with another item
     void unbindLocalKey(HC_KEY key);
     std::size_t localKeyCount() const { return localKeys_.size(); }
-    std::size_t childMapSize() const { return children_ ? children_->size() : 0; }
+    std::size_t childMapSize() const { return children_.size(); }
 
     // Local attributes; created on first write.
     const AttributeSet *attributes() const { return attributes_.get(); }
@@ -108,7 +109,7 @@ private:
 
     std::string name_;
     ItemList items_;
-    std::unique_ptr<std::unordered_map<std::string_view, Segment *, FoldedHash, FoldedEqual>> children_;
+    ChildNames children_;
     LocalKeys localKeys_;
     std::unique_ptr<AttributeSet> attributes_;
     // In place: nearly every node segment of a model has one, and a separate block would cost an
