@@ -36,14 +36,22 @@ const char* const kIncludeKeyTypes[] = {"include"};
 const char* const kGeometryKeyTypes[] = {"geometry", "shell", "polyline", "polygon", "marker", "text"};
 
 template <std::size_t N>
-bool isOneOf(const std::string& type, const char* const (&table)[N])
+bool isOneOf(const char* type, const char* const (&table)[N])
 {
     for (const char* entry : table) {
-        if (type == entry) {
+        if (std::strcmp(type, entry) == 0) {
             return true;
         }
     }
     return false;
+}
+
+// The key's type as the library writes it; "" when the library writes none.
+using KeyTypeText = char[HC_KEY_TYPE_MAX];
+void keyType(long long key, KeyTypeText& type)
+{
+    type[0] = '\0';
+    HC_Show_Key_Type(key, type);
 }
 
 // The low 32 bits of an id, read as a signed integer, in decimal: the segment name of a node. Written
@@ -315,13 +323,6 @@ bool SegmentManager::IsValidKey(const long long& key)
     return KeyIsValid(key);
 }
 
-std::string SegmentManager::keyType(const long long& key)
-{
-    char type[128] = {};
-    HC_Show_Key_Type(key, type);
-    return type;
-}
-
 bool SegmentManager::IsSegmentKey(const long long& key)
 {
     return pathKeyKind(key) != PathKeyKind::None;
@@ -337,7 +338,8 @@ SegmentManager::PathKeyKind SegmentManager::pathKeyKind(const long long& key)
     if (!IsValidKey(key)) {
         return PathKeyKind::None;
     }
-    const std::string type = keyType(key);
+    KeyTypeText type;
+    keyType(key, type);
     if (isOneOf(type, kIncludeKeyTypes)) {
         return PathKeyKind::Include;
     }
@@ -346,7 +348,12 @@ SegmentManager::PathKeyKind SegmentManager::pathKeyKind(const long long& key)
 
 bool SegmentManager::IsGeometryKey(const long long& key)
 {
-    return IsValidKey(key) && isOneOf(keyType(key), kGeometryKeyTypes);
+    if (!IsValidKey(key)) {
+        return false;
+    }
+    KeyTypeText type;
+    keyType(key, type);
+    return isOneOf(type, kGeometryKeyTypes);
 }
 
 bool SegmentManager::SetUserData(const long long& key, const long long& value)

@@ -91,7 +91,6 @@ private:
     void outputSubTree(KavloCore::AReport& report);
     void outputNode(const std::string& path, KavloCore::AReport& report);
 
-    std::string keyType(const long long& key);
     // How a key of a path opens, from one status and one type query: as an include, as a segment
     // (segments, styles, references), or not at all.
     enum class PathKeyKind { None, Include, Segment };
