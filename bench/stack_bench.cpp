@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -742,6 +743,13 @@ void BM_RenderFrame(benchmark::State& state, WorkloadSize size)
         drawn += rgba[i] != 255 || rgba[i + 1] != 255 || rgba[i + 2] != 255 ? 1 : 0;
     }
     state.counters["drawn_pixels"] = static_cast<double>(drawn);
+    // The frame's bytes by 64-bit FNV-1a, so that a change to the renderer shows whether it kept the
+    // pixels; a double holds the low 52 bits exactly.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : rgba) {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    state.counters["frame_hash"] = static_cast<double>(hash & ((std::uint64_t{1} << 52) - 1));
     if (ok != 1 || drawn == 0) {
         fail(state, "the frame was not drawn");
     }
