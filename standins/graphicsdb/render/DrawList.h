@@ -21,7 +21,8 @@ struct DrawCommand {
     // The command's points (and their valid flags) start here in the list's points.
     std::size_t points = 0;
     // Triangles: three corner indices each, from here in the list's indices. Lines: the caller's pairs.
-    // Stamps: offsets of the stamp's pixels from here in the list's offsets.
+    // Stamps: offsets of the stamp's pixels (in bytes, RenderTarget::byteOffset) from here in the list's
+    // offsets.
     std::size_t first = 0;
     std::size_t count = 0;
     const LinePairs *pairs = nullptr;

@@ -212,7 +212,7 @@ class FlatTrianglePixels {
 public:
     FlatTrianglePixels(RenderTarget &target, const Paint &paint, const ScreenVertex &a, const ScreenVertex &b,
                        const ScreenVertex &c, double inverseArea)
-        : target_(target), bias_(_mm_set1_ps(paint.depthBias)),
+        : texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)),
           color_(_mm_set_ps(0.0f, a.color.b, a.color.g, a.color.r)),
           depthLane_(_mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0))), az_(a.z), bz_(b.z), cz_(c.z),
           inverseArea_(inverseArea)
@@ -221,20 +221,22 @@ public:
 
     void put(std::size_t index, double eAb, double eBc, double eCa) const
     {
-        target_.replaceTexel(index, texel(eAb, eBc, eCa), bias_);
+        const __m128 z = depth(eAb, eBc, eCa);
+        RenderTarget::replaceTested(texels_[index], _mm_or_ps(color_, _mm_and_ps(depthLane_, z)), _mm_sub_ps(z, bias_));
     }
 
 private:
-    __m128 texel(double eAb, double eBc, double eCa) const
+    // The depth in every lane.
+    __m128 depth(double eAb, double eBc, double eCa) const
     {
         const double la = eBc * inverseArea_;
         const double lb = eCa * inverseArea_;
         const double lc = eAb * inverseArea_;
         const __m128 z = _mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(az_ * la + bz_ * lb + cz_ * lc));
-        return _mm_or_ps(color_, _mm_and_ps(depthLane_, _mm_shuffle_ps(z, z, _MM_SHUFFLE(0, 0, 0, 0))));
+        return _mm_shuffle_ps(z, z, _MM_SHUFFLE(0, 0, 0, 0));
     }
 
-    RenderTarget &target_;
+    Texel *texels_;
     __m128 bias_;
     __m128 color_;
     __m128 depthLane_;
@@ -249,14 +251,14 @@ class MixedTrianglePixels {
 public:
     MixedTrianglePixels(RenderTarget &target, const Paint &paint, const ScreenVertex &a, const ScreenVertex &b,
                         const ScreenVertex &c, double inverseArea)
-        : target_(target), bias_(_mm_set1_ps(paint.depthBias)), aRg_(redGreen(a)), aBz_(blueDepth(a)),
+        : texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)), aRg_(redGreen(a)), aBz_(blueDepth(a)),
           bRg_(redGreen(b)), bBz_(blueDepth(b)), cRg_(redGreen(c)), cBz_(blueDepth(c)), inverseArea_(inverseArea)
     {
     }
 
     void put(std::size_t index, double eAb, double eBc, double eCa) const
     {
-        target_.replaceTexel(index, texel(eAb, eBc, eCa), bias_);
+        RenderTarget::replaceTexel(texels_[index], texel(eAb, eBc, eCa), bias_);
     }
 
 private:
@@ -273,7 +275,7 @@ private:
     static __m128d redGreen(const ScreenVertex &v) { return _mm_set_pd(v.color.g, v.color.r); }
     static __m128d blueDepth(const ScreenVertex &v) { return _mm_set_pd(v.z, v.color.b); }
 
-    RenderTarget &target_;
+    Texel *texels_;
     __m128 bias_;
     __m128d aRg_, aBz_, bRg_, bBz_, cRg_, cBz_;
     double inverseArea_;
@@ -416,7 +418,7 @@ public:
         : pixels_(target, paint), color_(color)
 #ifdef GRAPHICSDB_RENDER_SSE2
           ,
-          target_(target), bias_(_mm_set1_ps(paint.depthBias)), redGreen_(_mm_set_ps(0.0f, 0.0f, color.g, color.r)),
+          texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)), redGreen_(_mm_set_ps(0.0f, 0.0f, color.g, color.r)),
           blue_(_mm_set1_ps(color.b))
 #endif
     {
@@ -426,8 +428,10 @@ public:
     {
 #ifdef GRAPHICSDB_RENDER_SSE2
         if (!Blend) {
-            const __m128 blueDepth = _mm_unpacklo_ps(blue_, _mm_set1_ps(z));
-            target_.replaceTexel(i, _mm_shuffle_ps(redGreen_, blueDepth, _MM_SHUFFLE(1, 0, 1, 0)), bias_);
+            const __m128 depth = _mm_set1_ps(z);
+            const __m128 blueDepth = _mm_unpacklo_ps(blue_, depth);
+            RenderTarget::replaceTested(texels_[i], _mm_shuffle_ps(redGreen_, blueDepth, _MM_SHUFFLE(1, 0, 1, 0)),
+                                        _mm_sub_ps(depth, bias_));
             return;
         }
 #endif
@@ -438,7 +442,7 @@ private:
     PixelWriter<Blend> pixels_;
     Rgb color_;
 #ifdef GRAPHICSDB_RENDER_SSE2
-    RenderTarget &target_;
+    Texel *texels_;
     __m128 bias_;
     __m128 redGreen_;
     __m128 blue_;
@@ -709,8 +713,8 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
 
 namespace {
 
-// The stamps of Rasterizer::stamps() in the band's rows, with the stamp's offsets in pixel indices and
-// in rows.
+// The stamps of Rasterizer::stamps() in the band's rows, with the stamp's offsets in bytes of texels
+// (RenderTarget::byteOffset) and in rows.
 void stampPoints(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
                  const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
                  std::size_t offsetCount, int reach, const Paint &paint, RowBand band)
@@ -920,7 +924,7 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
         stampOffsets_.clear();
         stampRows_.clear();
         for (std::size_t k = 0; k < offsetCount; ++k) {
-            stampOffsets_.push_back(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]);
+            stampOffsets_.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]));
             stampRows_.push_back(dy[k]);
         }
         stampPoints(target_, points, valid, pointCount, colors, color, stampOffsets_.data(), stampRows_.data(),
@@ -941,7 +945,7 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
     command.offsetCount = offsetCount;
     command.reach = reach;
     for (std::size_t k = 0; k < offsetCount; ++k) {
-        list_->offsets.push_back(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]);
+        list_->offsets.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]));
         list_->offsetRows.push_back(dy[k]);
     }
 }

@@ -82,33 +82,42 @@ public:
 #ifdef GRAPHICSDB_RENDER_SSE2
     // replaceAt with the texel it may write made up already: red, green, blue and depth z in its lanes;
     // bias holds the bias in every lane.
-    void replaceTexel(std::size_t i, __m128 wanted, __m128 bias)
+    void replaceTexel(std::size_t i, __m128 wanted, __m128 bias) { replaceTexel(texels_[i], wanted, bias); }
+    // The same for a texel of texels().
+    static void replaceTexel(Texel &t, __m128 wanted, __m128 bias)
     {
-        Texel &t = texels_[i];
+        replaceTested(t, wanted, _mm_sub_ps(_mm_shuffle_ps(wanted, wanted, _MM_SHUFFLE(3, 3, 3, 3)), bias));
+    }
+    // replaceTexel with z - bias in every lane of test already: writers that broadcast z to make up
+    // their texel have it at hand, and save taking it out of the texel again.
+    static void replaceTested(Texel &t, __m128 wanted, __m128 test)
+    {
         const __m128 old = _mm_load_ps(&t.r);
-        const __m128 test = _mm_sub_ps(_mm_shuffle_ps(wanted, wanted, _MM_SHUFFLE(3, 3, 3, 3)), bias);
         const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
         _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
     }
+    // The texels row by row, for drawing loops that keep their address at hand: a vector store may alias
+    // anything, so a loop through the members above reads it again after every pixel.
+    Texel *texels() { return texels_.get(); }
 #endif
-    // replaceAt for the pixels at base + offsets[k], all with the same depth and colour.
+    // The offset of pixel index i from another in bytes, as replaceStamp takes its offsets.
+    static std::ptrdiff_t byteOffset(std::ptrdiff_t i) { return i * static_cast<std::ptrdiff_t>(sizeof(Texel)); }
+    // replaceAt for the pixels offsets[k] bytes (byteOffset of their index) from pixel base, all with the
+    // same depth and colour: a byte offset addresses its texel without scaling and adding base each time.
     void replaceStamp(std::size_t base, const std::ptrdiff_t *offsets, std::size_t count, float z, float bias,
                       const Rgb &color)
     {
-        Texel *origin = texels_.get() + base;
+        unsigned char *origin = reinterpret_cast<unsigned char *>(texels_.get() + base);
 #ifdef GRAPHICSDB_RENDER_SSE2
         const __m128 test = _mm_set1_ps(z - bias);
         const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
         for (std::size_t k = 0; k < count; ++k) {
-            Texel &t = origin[offsets[k]];
-            const __m128 old = _mm_load_ps(&t.r);
-            const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
-            _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
+            replaceTested(*reinterpret_cast<Texel *>(origin + offsets[k]), wanted, test);
         }
 #else
         const float test = z - bias;
         for (std::size_t k = 0; k < count; ++k) {
-            Texel &t = origin[offsets[k]];
+            Texel &t = *reinterpret_cast<Texel *>(origin + offsets[k]);
             if (test <= t.depth) {
                 t = Texel{color.r, color.g, color.b, z};
             }
@@ -119,26 +128,26 @@ public:
     void replaceStampRows(std::size_t base, const std::ptrdiff_t *offsets, const int *rows, std::size_t count, int low,
                           int high, float z, float bias, const Rgb &color)
     {
-        Texel *origin = texels_.get() + base;
+        unsigned char *origin = reinterpret_cast<unsigned char *>(texels_.get() + base);
 #ifdef GRAPHICSDB_RENDER_SSE2
         const __m128 test = _mm_set1_ps(z - bias);
         const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
+#else
+        const float test = z - bias;
+#endif
         for (std::size_t k = 0; k < count; ++k) {
             if (rows[k] < low || rows[k] > high) {
                 continue;
             }
-            Texel &t = origin[offsets[k]];
-            const __m128 old = _mm_load_ps(&t.r);
-            const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
-            _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
-        }
+            Texel &t = *reinterpret_cast<Texel *>(origin + offsets[k]);
+#ifdef GRAPHICSDB_RENDER_SSE2
+            replaceTested(t, wanted, test);
 #else
-        for (std::size_t k = 0; k < count; ++k) {
-            if (rows[k] >= low && rows[k] <= high) {
-                replaceAt(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(base) + offsets[k]), z, bias, color);
+            if (test <= t.depth) {
+                t = Texel{color.r, color.g, color.b, z};
             }
-        }
 #endif
+        }
     }
     // The pixel at index i is blended with the colour by the transmission unless z - bias lies behind its
     // depth, which it keeps.
