@@ -10,6 +10,14 @@
 #include <cmath>
 #include <vector>
 
+// Drawing loops that set up once what a run of primitives shares need the code for each primitive in
+// line, which the compiler otherwise declines for code it also inlines elsewhere.
+#if defined(__GNUC__)
+#define GRAPHICSDB_RENDER_INLINE inline __attribute__((always_inline))
+#else
+#define GRAPHICSDB_RENDER_INLINE inline
+#endif
+
 namespace graphicsdb {
 namespace {
 
@@ -285,7 +293,7 @@ private:
 // The pixels of a triangle, row by row; the pixels inside a row form one run (each edge function steps
 // with one sign along it), so the row ends where the run does.
 template <class Pixels>
-void fillTriangleRows(const Pixels &pixels, std::size_t width, const TriangleSpan &span, EdgeFunctions e, RowBand band)
+GRAPHICSDB_RENDER_INLINE void fillTriangleRows(const Pixels &pixels, std::size_t width, const TriangleSpan &span, EdgeFunctions e, RowBand band)
 {
     const int last = std::min(span.y1, band.last);
     int y = span.y0;
@@ -321,7 +329,7 @@ void fillTriangleRows(const Pixels &pixels, std::size_t width, const TriangleSpa
 }
 
 template <class Pixels>
-void fillTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c,
+GRAPHICSDB_RENDER_INLINE void fillTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c,
                   double inverseArea, const TriangleSpan &span, const Paint &paint, RowBand band)
 {
     const Pixels pixels(target, paint, a, b, c, inverseArea);
@@ -330,36 +338,62 @@ void fillTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVerte
     fillTriangleRows(pixels, width, span, e, band);
 }
 
-// The pixels of the triangle in the band's rows.
-void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0,
-                  const Paint &paint, RowBand band)
+// A triangle wound so that its inside has positive edge functions, with the pixels it may cover in the
+// band's rows.
+struct TriangleSetup {
+    const ScreenVertex *b = nullptr;
+    const ScreenVertex *c = nullptr;
+    TriangleSpan span;
+    double inverseArea = 0.0;
+};
+
+// Whether the triangle may cover a pixel of the band's rows, and if so how it is set up.
+inline bool setUpTriangle(int width, int height, const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0,
+                          RowBand band, TriangleSetup &setup)
 {
     // Most triangles of a kept list lie in other bands: their rows say so before anything else.
     const double top = std::min({a.y, b0.y, c0.y});
     const double bottom = std::max({a.y, b0.y, c0.y});
     if (bottom < band.first - 1.0 || top > band.last + 1.0) {
-        return;
+        return false;
     }
     double area = (b0.x - a.x) * (c0.y - a.y) - (c0.x - a.x) * (b0.y - a.y);
     if (!(std::fabs(area) > 0.0) || !std::isfinite(area)) {
-        return;
+        return false;
     }
     // Wind the triangle so that its inside has positive edge functions.
     const ScreenVertex &b = area > 0.0 ? b0 : c0;
     const ScreenVertex &c = area > 0.0 ? c0 : b0;
     area = std::fabs(area);
-    TriangleSpan span;
+    TriangleSpan &span = setup.span;
     // The corners are finite here (the area is), so their order does not change the rows.
-    pixelRange(top, bottom, target.height(), span.y0, span.y1);
+    pixelRange(top, bottom, height, span.y0, span.y1);
     if (span.y0 > span.y1 || span.y1 < band.first || span.y0 > band.last) {
-        return;
+        return false;
     }
-    pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), target.width(), span.x0, span.x1);
+    pixelRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), width, span.x0, span.x1);
     if (span.x0 > span.x1) {
+        return false;
+    }
+    setup.b = &b;
+    setup.c = &c;
+    setup.inverseArea = 1.0 / area;
+    return true;
+}
+
+// The pixels of the triangle in the band's rows.
+void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0,
+                  const Paint &paint, RowBand band)
+{
+    TriangleSetup setup;
+    if (!setUpTriangle(target.width(), target.height(), a, b0, c0, band, setup)) {
         return;
     }
+    const ScreenVertex &b = *setup.b;
+    const ScreenVertex &c = *setup.c;
+    const TriangleSpan &span = setup.span;
+    const double inverseArea = setup.inverseArea;
     const bool flatColor = a.color == b.color && b.color == c.color;
-    const double inverseArea = 1.0 / area;
     if (paint.blend) {
         if (flatColor) {
             fillTriangle<TrianglePixels<true, true>>(target, a, b, c, inverseArea, span, paint, band);
@@ -378,6 +412,70 @@ void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVerte
 #else
         fillTriangle<TrianglePixels<false, false>>(target, a, b, c, inverseArea, span, paint, band);
 #endif
+    }
+}
+
+// Whether every point with an image has the same colour, as Rgb compares them: then every triangle of
+// them is drawn in one colour, that of its first corner.
+bool oneColor(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount)
+{
+    const ScreenVertex *first = nullptr;
+    for (std::size_t i = 0; i < pointCount; ++i) {
+        if (!valid[i]) {
+            continue;
+        }
+        if (first == nullptr) {
+            first = &points[i];
+        }
+        // Compared with itself too: a colour that is not a number equals none, itself included.
+        if (!(points[i].color == first->color)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+#ifdef GRAPHICSDB_RENDER_SSE2
+// The opaque triangles of a call whose points have one colour (oneColor), each drawn as drawTriangle
+// draws it, in one loop that sets up what they share once.
+void drawOneColorTriangles(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
+                           const std::uint32_t *corners, std::size_t count, const Paint &paint, RowBand band)
+{
+    const int width = target.width();
+    const int height = target.height();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t *t = corners + 3 * k;
+        if (!valid[t[0]] || !valid[t[1]] || !valid[t[2]]) {
+            continue;
+        }
+        const ScreenVertex &a = points[t[0]];
+        TriangleSetup setup;
+        if (setUpTriangle(width, height, a, points[t[1]], points[t[2]], band, setup)) {
+            fillTriangle<FlatTrianglePixels>(target, a, *setup.b, *setup.c, setup.inverseArea, setup.span, paint,
+                                             band);
+        }
+    }
+}
+#endif
+
+// The triangles of a call (three point indices each) whose corners all have an image, in order, in the
+// band's rows; sameColor says the points have one colour (oneColor).
+void drawTriangles(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
+                   const std::uint32_t *corners, std::size_t count, const Paint &paint, bool sameColor, RowBand band)
+{
+#ifdef GRAPHICSDB_RENDER_SSE2
+    if (sameColor && !paint.blend) {
+        drawOneColorTriangles(target, points, valid, corners, count, paint, band);
+        return;
+    }
+#else
+    (void)sameColor;
+#endif
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t *t = corners + 3 * k;
+        if (valid[t[0]] && valid[t[1]] && valid[t[2]]) {
+            drawTriangle(target, points[t[0]], points[t[1]], points[t[2]], paint, band);
+        }
     }
 }
 
@@ -879,17 +977,14 @@ void Rasterizer::triangles(const ScreenVertex *points, const unsigned char *vali
                            const std::uint32_t *corners, std::size_t triangleCount, const Paint &paint)
 {
     if (list_ == nullptr) {
-        for (std::size_t k = 0; k < triangleCount; ++k) {
-            const std::uint32_t *t = corners + 3 * k;
-            if (valid[t[0]] && valid[t[1]] && valid[t[2]]) {
-                drawTriangle(target_, points[t[0]], points[t[1]], points[t[2]], paint, allRows());
-            }
-        }
+        drawTriangles(target_, points, valid, corners, triangleCount, paint, oneColor(points, valid, pointCount),
+                      allRows());
         return;
     }
     DrawCommand &command = keep(points, valid, pointCount);
     command.kind = DrawCommand::Kind::Triangles;
     command.paint = paint;
+    command.sameColor = oneColor(points, valid, pointCount);
     command.first = list_->indices.size();
     list_->indices.insert(list_->indices.end(), corners, corners + 3 * triangleCount);
     command.count = triangleCount;
@@ -960,12 +1055,8 @@ void Rasterizer::replay(const DrawList &list, RowBand band)
         const unsigned char *valid = list.valid.data() + command.points;
         switch (command.kind) {
         case DrawCommand::Kind::Triangles:
-            for (std::size_t k = 0; k < command.count; ++k) {
-                const std::uint32_t *t = list.indices.data() + command.first + 3 * k;
-                if (valid[t[0]] && valid[t[1]] && valid[t[2]]) {
-                    drawTriangle(target_, points[t[0]], points[t[1]], points[t[2]], command.paint, band);
-                }
-            }
+            drawTriangles(target_, points, valid, list.indices.data() + command.first, command.count, command.paint,
+                          command.sameColor, band);
             break;
         case DrawCommand::Kind::Lines: {
             std::size_t count = 0;

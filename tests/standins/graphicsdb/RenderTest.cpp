@@ -654,6 +654,57 @@ TEST_P(RenderShellEdgesTest, SharedEdgesDrawnOnceGiveTheImageOfEveryFaceOutline)
 INSTANTIATE_TEST_SUITE_P(Meshes, RenderShellEdgesTest, ::testing::ValuesIn(kMeshes),
                          [](const ::testing::TestParamInfo<MeshCase> &info) { return info.param.name; });
 
+// Triangles of a shell whose points all have one colour are drawn in one run that sets up once what they
+// share; the image must be the one drawing them one by one gives, as a shell with a point in another
+// colour has them drawn. That point is used by no face, so that it changes nothing but the way.
+class RenderOneColourTest : public RenderSameImageTest, public ::testing::WithParamInterface<MeshCase> {};
+
+TEST_P(RenderOneColourTest, TrianglesOfPointsInOneColourGiveTheImageOfTrianglesDrawnOneByOne)
+{
+    const MeshCase &mesh = GetParam();
+    std::vector<float> points = mesh.points;
+    // Overlapping copies of the mesh at other depths and places, so that the depth test decides too.
+    std::vector<int> faces;
+    const int count = static_cast<int>(mesh.points.size() / 3);
+    for (int copy = 0; copy < 3; ++copy) {
+        if (copy > 0) {
+            for (int i = 0; i < count; ++i) {
+                points.push_back(mesh.points[3 * static_cast<std::size_t>(i)] + 0.037f * static_cast<float>(copy));
+                points.push_back(mesh.points[3 * static_cast<std::size_t>(i) + 1] - 0.021f * static_cast<float>(copy));
+                points.push_back(mesh.points[3 * static_cast<std::size_t>(i) + 2] + (copy == 1 ? 0.05f : -0.05f));
+            }
+        }
+        for (std::size_t at = 0; at < mesh.faces.size(); at += 1 + static_cast<std::size_t>(mesh.faces[at])) {
+            faces.push_back(mesh.faces[at]);
+            for (int k = 0; k < mesh.faces[at]; ++k) {
+                faces.push_back(mesh.faces[at + 1 + static_cast<std::size_t>(k)] + copy * count);
+            }
+        }
+    }
+    const char *const scenes[] = {"one", "other"};
+    for (const char *scene : scenes) {
+        HC_Open_Segment((std::string(kPicture) + "/" + scene).c_str());
+        HC_Set_Visibility("edges = off, vertices = off");
+        HC_Set_Color_By_Value("faces", "RGB", 0.2, 0.6, 0.9);
+        std::vector<float> own = points;
+        own.insert(own.end(), {0.0f, 0.0f, 0.0f});
+        const HC_KEY shell = HC_Insert_Shell(static_cast<int>(own.size() / 3), own.data(), static_cast<int>(faces.size()),
+                                             faces.data());
+        if (std::string(scene) == "other") {
+            const float red[3] = {1, 0, 0};
+            HC_MSet_Vertex_Colors_By_Value(shell, "face", static_cast<int>(own.size() / 3) - 1, "rgb", 1, red);
+        }
+        HC_Close_Segment();
+    }
+    const std::vector<unsigned char> one = RenderOnly("one", "other");
+    EXPECT_LT(Count(kWhite), kSize * kSize);
+    EXPECT_EQ(Count(kRed), 0);
+    EXPECT_EQ(one, RenderOnly("other", "one"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, RenderOneColourTest, ::testing::ValuesIn(kMeshes),
+                         [](const ::testing::TestParamInfo<MeshCase> &info) { return info.param.name; });
+
 struct MarkerCase {
     const char *symbol;
     double size;
