@@ -670,6 +670,44 @@ void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int wid
     }
 }
 
+// Pixel centres of the target's columns and the band's rows, as the ends of most lines are.
+struct CentreBox {
+    CentreBox(int width, RowBand band) : right(width - 1), top(band.first), bottom(band.last) {}
+
+    bool contains(const ScreenVertex &v) const { return v.x >= 0.0 && v.x <= right && v.y >= top && v.y <= bottom; }
+
+    double right;
+    double top;
+    double bottom;
+};
+
+// thinLine() for a line whose ends lie in the CentreBox, most lines of a picture, where that is short
+// work: the line is whole, its steps lie between its ends to rounding (so within the target's columns and
+// the band's rows, on the pixels thinLine's unclipped steps give), and its fractions are at hand. False
+// where thinLine() has to draw it after all (no step or too many).
+template <bool Blend>
+inline bool thinLineInside(const SolidPixels<Blend> &pixels, std::size_t stride, RowBand band, const ScreenVertex &a,
+                           const ScreenVertex &b)
+{
+    if (!std::isfinite(a.z) || !std::isfinite(b.z)) {
+        return true;
+    }
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    // The ends as thinLine() works them out, from the whole line's t0 = 0 and t1 = 1.
+    const double t0 = 0.0;
+    const double x0 = a.x + t0 * dx;
+    const double y0 = a.y + t0 * dy;
+    const double ex = (a.x + dx) - x0;
+    const double ey = (a.y + dy) - y0;
+    const int n = static_cast<int>(ceilSteps(std::max(std::fabs(ex), std::fabs(ey))));
+    if (n < 1 || n > StepFractions::kMaxSteps) {
+        return false;
+    }
+    wholeLineSteps<false>(pixels, a, b.z - a.z, x0, y0, ex, ey, StepFractions::instance().of(n), n, stride, band);
+    return true;
+}
+
 template <bool Blend>
 void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
                    const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint, RowBand band)
@@ -680,13 +718,24 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
     // The pixel centres of the target widened by one pixel, as line() clips a line of weight 1.
     const double margin = 1.0;
     const WindowRect reach{-margin, width - 1 + margin, -margin, height - 1 + margin};
+    const CentreBox centres(width, band);
+    const double rowLow = band.first - 2.0;
+    const double rowHigh = band.last + 2.0;
+    const std::size_t stride = static_cast<std::size_t>(width);
     for (std::size_t k = 0; k < pairCount; ++k) {
         const std::uint32_t i = pairs[2 * k];
         const std::uint32_t j = pairs[2 * k + 1];
+        if (!valid[i] || !valid[j]) {
+            continue;
+        }
+        const ScreenVertex &a = points[i];
+        const ScreenVertex &b = points[j];
+        if (centres.contains(a) && centres.contains(b) && thinLineInside(pixels, stride, band, a, b)) {
+            continue;
+        }
         // A line's pixels lie in the rows between its ends.
-        if (valid[i] && valid[j] && !(std::max(points[i].y, points[j].y) < band.first - 2.0) &&
-            !(std::min(points[i].y, points[j].y) > band.last + 2.0)) {
-            thinLine(pixels, reach, width, height, band, points[i], points[j]);
+        if (!(std::max(a.y, b.y) < rowLow) && !(std::min(a.y, b.y) > rowHigh)) {
+            thinLine(pixels, reach, width, height, band, a, b);
         }
     }
 }

@@ -615,6 +615,12 @@ const MeshCase kMeshes[] = {
      {3, 0, 1, 2, 3, 0, 1, 2, 3, 2, 1, 0, 3, 1, 3, 3, 3, 1, 3, 2}},
     Grid("grid_of_more_than_256_points", 19, 0.9),
     Grid("grid_reaching_out_of_the_window", 9, 1.6),
+    // Ends on the pixel centres of the window's edges and corners, on the window's middle row, and edges of
+    // more steps than short lines take.
+    {"ends_on_the_window_edges_and_long_edges",
+     {-1.0f, -1.0f, 0, 1.0f, -1.0f, 0.1f, 1.0f, 1.0f, 0, -1.0f, 1.0f, -0.1f, 0.0f, 0.0f, 0.2f, -1.0f, 0.0f, 0,
+      1.0f, 0.0f, 0, 0.0f, 1.0f, 0.3f},
+     {3, 0, 1, 4, 3, 1, 2, 4, 3, 2, 3, 4, 3, 3, 0, 4, 3, 5, 4, 6, 3, 7, 5, 6}},
 };
 
 class RenderShellEdgesTest : public RenderSameImageTest, public ::testing::WithParamInterface<MeshCase> {};
