@@ -12,10 +12,13 @@
 
 // Drawing loops that set up once what a run of primitives shares need the code for each primitive in
 // line, which the compiler otherwise declines for code it also inlines elsewhere.
+// And the loops for the common case keep their registers to themselves when the rare case is a call.
 #if defined(__GNUC__)
 #define GRAPHICSDB_RENDER_INLINE inline __attribute__((always_inline))
+#define GRAPHICSDB_RENDER_OUT_OF_LINE __attribute__((noinline))
 #else
 #define GRAPHICSDB_RENDER_INLINE inline
+#define GRAPHICSDB_RENDER_OUT_OF_LINE
 #endif
 
 namespace graphicsdb {
@@ -578,7 +581,7 @@ inline void wholeLineSteps(const SolidPixels<Blend> &pixels, const ScreenVertex 
 
 // One-pixel solid flat-coloured line from a to b, as line() draws it with weight 1.
 template <bool Blend>
-void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int width, int height, RowBand band,
+GRAPHICSDB_RENDER_OUT_OF_LINE void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int width, int height, RowBand band,
               const ScreenVertex &a, const ScreenVertex &b)
 {
     const double dx = b.x - a.x;
