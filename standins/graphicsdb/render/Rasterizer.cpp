@@ -864,34 +864,52 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
 namespace {
 
 // The stamps of Rasterizer::stamps() in the band's rows, with the stamp's offsets in bytes of texels
-// (RenderTarget::byteOffset) and in rows.
-void stampPoints(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
-                 const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
-                 std::size_t offsetCount, int reach, const Paint &paint, RowBand band)
+// (RenderTarget::byteOffset) and in rows; OwnColors says the points have their own colours.
+template <bool OwnColors>
+void stampPointsIn(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                   const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
+                   std::size_t offsetCount, int reach, float depthBias, RowBand band)
 {
     const std::size_t width = static_cast<std::size_t>(target.width());
+    // The rows a stamp's centre may lie in to reach the band's rows, and to lie wholly within them.
+    const int reachFirst = band.first - reach;
+    const int reachLast = band.last + reach;
+    const int wholeFirst = band.first + reach;
+    const int wholeLast = band.last - reach;
     for (std::size_t i = 0; i < pointCount; ++i) {
         if (!valid[i]) {
             continue;
         }
         const ScreenVertex &at = points[i];
-        const Rgb &own = colors != nullptr ? colors[i] : color;
         // The caller made sure that the stamp lies inside: the pixel nearest the point is the truncation
         // of its position plus a half.
-        const int cx = static_cast<int>(at.x + 0.5);
         const int cy = static_cast<int>(at.y + 0.5);
-        if (cy + reach < band.first || cy - reach > band.last) {
+        if (cy < reachFirst || cy > reachLast) {
             continue;
         }
+        const int cx = static_cast<int>(at.x + 0.5);
+        const Rgb &own = OwnColors ? colors[i] : color;
         const std::size_t base = static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx);
         const float z = static_cast<float>(at.z);
-        if (cy - reach >= band.first && cy + reach <= band.last) {
-            target.replaceStamp(base, offsets, offsetCount, z, paint.depthBias, own);
+        if (cy >= wholeFirst && cy <= wholeLast) {
+            target.replaceStamp(base, offsets, offsetCount, z, depthBias, own);
             continue;
         }
         // A stamp across the band's edge: only its rows in the band.
-        target.replaceStampRows(base, offsets, rows, offsetCount, band.first - cy, band.last - cy, z, paint.depthBias,
-                                own);
+        target.replaceStampRows(base, offsets, rows, offsetCount, band.first - cy, band.last - cy, z, depthBias, own);
+    }
+}
+
+void stampPoints(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                 const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
+                 std::size_t offsetCount, int reach, const Paint &paint, RowBand band)
+{
+    if (colors != nullptr) {
+        stampPointsIn<true>(target, points, valid, pointCount, colors, color, offsets, rows, offsetCount, reach,
+                            paint.depthBias, band);
+    } else {
+        stampPointsIn<false>(target, points, valid, pointCount, colors, color, offsets, rows, offsetCount, reach,
+                             paint.depthBias, band);
     }
 }
 
