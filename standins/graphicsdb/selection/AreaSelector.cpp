@@ -19,10 +19,23 @@ namespace {
 // shell's are let go after the selection that needed them.
 constexpr std::size_t kKeptProjections = std::size_t{1} << 16;
 
+// With a margin far above the rounding of the projection, so that a point on the area's edge is never
+// lost.
+constexpr double kRectangleMargin = 1e-9;
+
+// Sides of the area a projected vertex lies beyond (by more than the margin), and a vertex too near a
+// perspective camera to project.
+constexpr unsigned char kBeyondLeft = 1;
+constexpr unsigned char kBeyondRight = 2;
+constexpr unsigned char kBeyondBottom = 4;
+constexpr unsigned char kBeyondTop = 8;
+constexpr unsigned char kBeyondSides = 15;
+constexpr unsigned char kUnprojected = 16;
+
 } // namespace
 
 AreaSelector::AreaSelector(Database &database, SubtreeBoxes &boxes)
-    : area_{0.0, 0.0, 0.0, 0.0}, hits_(area_), walk_(database, boxes)
+    : area_{0.0, 0.0, 0.0, 0.0}, widenedArea_{0.0, 0.0, 0.0, 0.0}, hits_(area_), walk_(database, boxes)
 {
 }
 
@@ -43,6 +56,8 @@ std::vector<SelectionEntry> AreaSelector::select(Segment &start, const Camera &c
     windowToWorld_.reset();
     area_ = area;
     hits_ = AreaHitTest(area);
+    widenedArea_ = {area.left - kRectangleMargin, area.right + kRectangleMargin, area.bottom - kRectangleMargin,
+                    area.top + kRectangleMargin};
     perspective_ = camera.projection() == Projection::Perspective;
     minimumW_ = camera.minimumW();
     // A selection that failed half way may have left levels behind.
@@ -68,6 +83,7 @@ void AreaSelector::releaseProjections()
     std::vector<Vec3>().swap(projected_);
     std::vector<std::uint32_t>().swap(projectedStamp_);
     std::vector<unsigned char>().swap(projectedOk_);
+    std::vector<unsigned char>().swap(sides_);
     shellStamp_ = 0;
 }
 
@@ -90,7 +106,7 @@ bool AreaSelector::accepts(const Box3 &box)
     return levels_.back().frustum.mayOverlap(box);
 }
 
-bool AreaSelector::project(const float *point, Vec3 &window) const
+inline bool AreaSelector::project(const float *point, Vec3 &window) const
 {
     const Vec4 h = levels_.back().objectToWindow.apply({point[0], point[1], point[2]});
     if (perspective_ && !(h.w > minimumW_)) {
@@ -111,6 +127,7 @@ void AreaSelector::startShell(int pointCount)
         projectedStamp_.resize(static_cast<std::size_t>(pointCount), 0);
         projected_.resize(static_cast<std::size_t>(pointCount));
         projectedOk_.resize(static_cast<std::size_t>(pointCount), 0);
+        sides_.resize(static_cast<std::size_t>(pointCount), 0);
     }
 }
 
@@ -127,12 +144,30 @@ bool AreaSelector::projectVertex(const float *points, int index, Vec3 &window)
 
 bool AreaSelector::missesArea(double minX, double maxX, double minY, double maxY) const
 {
-    // With a margin far above the rounding of the projection, so that a point on the area's edge is never
-    // lost.
-    constexpr double kRectangleMargin = 1e-9;
-    const WindowRect &area = hits_.area();
-    return maxX < area.left - kRectangleMargin || minX > area.right + kRectangleMargin ||
-           maxY < area.bottom - kRectangleMargin || minY > area.top + kRectangleMargin;
+    const WindowRect &limits = widenedArea_;
+    return maxX < limits.left || minX > limits.right || maxY < limits.bottom || minY > limits.top;
+}
+
+unsigned char AreaSelector::sidesBeyond(const Vec3 &window) const
+{
+    // A face misses the area (missesArea of its rectangle) exactly when all its vertices lie beyond one side.
+    const WindowRect &limits = widenedArea_;
+    return static_cast<unsigned char>((window.x < limits.left ? kBeyondLeft : 0) |
+                                      (window.x > limits.right ? kBeyondRight : 0) |
+                                      (window.y < limits.bottom ? kBeyondBottom : 0) |
+                                      (window.y > limits.top ? kBeyondTop : 0));
+}
+
+ShellBvh::Candidate AreaSelector::rectangleBound(double minX, double maxX, double minY, double maxY,
+                                                 double minZ) const
+{
+    if (missesArea(minX, maxX, minY, maxY)) {
+        return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0};
+    }
+    const Vec3 c = hits_.centre();
+    const double dx = std::max({0.0, minX - c.x, c.x - maxX});
+    const double dy = std::max({0.0, minY - c.y, c.y - maxY});
+    return {dx * dx + dy * dy, minZ, 0};
 }
 
 ShellBvh::Candidate AreaSelector::faceBound(const Vec3 *points, int count) const
@@ -149,13 +184,7 @@ ShellBvh::Candidate AreaSelector::faceBound(const Vec3 *points, int count) const
         maxY = std::max(maxY, points[k].y);
         minZ = std::min(minZ, points[k].z);
     }
-    if (missesArea(minX, maxX, minY, maxY)) {
-        return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0};
-    }
-    const Vec3 c = hits_.centre();
-    const double dx = std::max({0.0, minX - c.x, c.x - maxX});
-    const double dy = std::max({0.0, minY - c.y, c.y - maxY});
-    return {dx * dx + dy * dy, minZ, 0};
+    return rectangleBound(minX, maxX, minY, maxY, minZ);
 }
 
 void AreaSelector::geometry(Geometry &item, const NetState &state)
@@ -264,13 +293,59 @@ ShellBvh::Candidate AreaSelector::windowBound(const float *lo, const float *hi) 
     const double maxY = greatest(centre.y + sy);
     const double minZ = least(centre.z - sz);
     // Nothing inside can meet the area when the rectangle misses it.
-    if (missesArea(minX, maxX, minY, maxY)) {
-        return kNowhere;
+    return rectangleBound(minX, maxX, minY, maxY, minZ);
+}
+
+template <class Skip, class Visit>
+void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool vertices, Skip &&skip, Visit &&visit)
+{
+    // Every vertex projected once, with the sides of the area it lies beyond.
+    const float *points = shell.points().data();
+    const auto pointCount = static_cast<std::size_t>(shell.pointCount());
+    for (std::size_t i = 0; i < pointCount; ++i) {
+        projectedStamp_[i] = shellStamp_;
+        const bool ok = project(points + 3 * i, projected_[i]);
+        projectedOk_[i] = ok ? 1 : 0;
+        sides_[i] = ok ? sidesBeyond(projected_[i]) : kUnprojected;
     }
-    const Vec3 c = hits_.centre();
-    const double dx = std::max({0.0, minX - c.x, c.x - maxX});
-    const double dy = std::max({0.0, minY - c.y, c.y - maxY});
-    return {dx * dx + dy * dy, minZ, 0};
+    // The primitives that may meet the area, each with the bound visit finds for it.
+    queue_.clear();
+    const std::uint16_t *corners = bvh.corners();
+    const auto count = static_cast<std::uint32_t>(bvh.primitiveCount());
+    for (std::uint32_t rank = 0; rank < count; ++rank, corners += 3) {
+        const unsigned a = sides_[corners[0]];
+        const unsigned b = sides_[corners[1]];
+        const unsigned c = sides_[corners[2]];
+        // All beyond one side: its rectangle misses the area. A vertex that does not project: not drawn.
+        if ((a & b & c & kBeyondSides) != 0 || ((a | b | c) & kUnprojected) != 0) {
+            continue;
+        }
+        if (!vertices && !ShellBvh::isFace(bvh.primitive(rank))) {
+            continue;
+        }
+        const Vec3 &p = projected_[corners[0]];
+        const Vec3 &q = projected_[corners[1]];
+        const Vec3 &r = projected_[corners[2]];
+        ShellBvh::Candidate bound =
+            rectangleBound(std::min({p.x, q.x, r.x}), std::max({p.x, q.x, r.x}), std::min({p.y, q.y, r.y}),
+                           std::max({p.y, q.y, r.y}), std::min({p.z, q.z, r.z}));
+        // Coordinates that are not numbers give no order: such a primitive goes first, unbounded.
+        if (!(bound.distance >= 0.0) || std::isnan(bound.z)) {
+            bound.distance = 0.0;
+            bound.z = -std::numeric_limits<double>::infinity();
+        }
+        bound.node = rank;
+        queue_.push_back(bound);
+    }
+    // Nearest first, so that most of what comes later is dropped untested.
+    std::sort(queue_.begin(), queue_.end(), [](const ShellBvh::Candidate &x, const ShellBvh::Candidate &y) {
+        return x.distance < y.distance || (x.distance == y.distance && x.z < y.z);
+    });
+    for (const ShellBvh::Candidate &candidate : queue_) {
+        if (!skip(candidate)) {
+            visit(bvh.primitive(candidate.node), candidate.node);
+        }
+    }
 }
 
 bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &best)
@@ -308,8 +383,7 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
         }
     };
     const auto key = [this](const float *min, const float *max) { return windowBound(min, max); };
-    startShell(shell.pointCount());
-    bvh->nearestFirst(queue_, key, skip, [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
+    const auto visit = [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
         NearestHit local;
         if (!ShellBvh::isFace(primitive)) {
             Vec3 window;
@@ -347,7 +421,13 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
             }
         }
         keep(local, rank);
-    });
+    };
+    startShell(shell.pointCount());
+    if (bvh->corners() != nullptr) {
+        scanShell(*bvh, shell, vertices, skip, visit);
+    } else {
+        bvh->nearestFirst(queue_, key, skip, visit);
+    }
     return hit;
 }
 

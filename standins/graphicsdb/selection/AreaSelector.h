@@ -1,7 +1,8 @@
 // Selection by area, as a visitor of the drawn walk: keeps only parts whose visibility leaf is on along
 // the drawn path, tests them against the area in window x and y after every modelling matrix and the
-// camera, and makes one entry per hit (drawn path, item). Subtrees are culled by their cached boxes and
-// shells are searched through their hierarchies, so a small area never tests every triangle.
+// camera, and makes one entry per hit (drawn path, item). Subtrees are culled by their cached boxes; small
+// shells are scanned whole and larger ones searched through their hierarchies, so a small area never
+// tests every triangle of a large shell.
 #pragma once
 
 #include "graphicsdb/selection/SelectionEntry.h"
@@ -21,6 +22,7 @@ namespace graphicsdb {
 class Database;
 class Geometry;
 class Segment;
+class Shell;
 class SubtreeBoxes;
 
 class AreaSelector : private DrawnVisitor {
@@ -54,6 +56,15 @@ private:
     ShellBvh::Candidate faceBound(const Vec3 *points, int count) const;
     // Whether a window rectangle surely misses the area.
     bool missesArea(double minX, double maxX, double minY, double maxY) const;
+    // The bounds over a window rectangle and least z; an infinite distance when it misses the area.
+    ShellBvh::Candidate rectangleBound(double minX, double maxX, double minY, double maxY, double minZ) const;
+    // The sides of the area a window point surely lies beyond, as bits.
+    unsigned char sidesBeyond(const Vec3 &window) const;
+    // A small shell's search without its hierarchy: every primitive that may meet the area, nearest
+    // first by its own bound, handed to visit unless skip drops it. The same hits as the hierarchy's
+    // search; startShell comes first.
+    template <class Skip, class Visit>
+    void scanShell(const ShellBvh &bvh, const Shell &shell, bool vertices, Skip &&skip, Visit &&visit);
     // Projection of a shell's vertices, each done once per shell: startShell, then projectVertex.
     void startShell(int pointCount);
     bool projectVertex(const float *points, int index, Vec3 &window);
@@ -68,6 +79,8 @@ private:
     Matrix4 worldToWindow_;
     std::optional<Matrix4> windowToWorld_;
     WindowRect area_;
+    // The area widened by the margin within which a window rectangle never counts as missing it.
+    WindowRect widenedArea_;
     AreaHitTest hits_;
     bool perspective_ = false;
     double minimumW_ = 0.0;
@@ -82,6 +95,7 @@ private:
     std::vector<Vec3> projected_;
     std::vector<std::uint32_t> projectedStamp_;
     std::vector<unsigned char> projectedOk_;
+    std::vector<unsigned char> sides_;
     std::uint32_t shellStamp_ = 0;
 };
 

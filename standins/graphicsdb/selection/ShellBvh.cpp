@@ -60,6 +60,30 @@ void ShellBvh::collect(const float *points, int pointCount, int faceListLength, 
     const Node &root = nodes_.front();
     bounds_ = root.box();
     encloseInBall(points, pointCount);
+    listCorners(pointCount, faces);
+}
+
+template <class Faces> void ShellBvh::listCorners(int pointCount, const Faces &faces)
+{
+    constexpr int kLargestIndex = 65535;
+    if (primitives_.size() > kCornerListLimit || pointCount - 1 > kLargestIndex) {
+        return;
+    }
+    std::vector<std::uint16_t> corners;
+    corners.reserve(3 * primitives_.size());
+    for (const Primitive primitive : primitives_) {
+        if (!isFace(primitive)) {
+            corners.insert(corners.end(), 3, static_cast<std::uint16_t>(pointOf(primitive)));
+            continue;
+        }
+        if (faces.size(primitive) != 3) {
+            return;   // other faces are searched through the hierarchy only
+        }
+        for (int k = 0; k < 3; ++k) {
+            corners.push_back(static_cast<std::uint16_t>(faces.index(primitive, k)));
+        }
+    }
+    corners_ = std::move(corners);
 }
 
 void ShellBvh::encloseInBall(const float *points, int pointCount)
@@ -152,7 +176,8 @@ void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std
 long long ShellBvh::bytes() const
 {
     return static_cast<long long>(sizeof(ShellBvh) + nodes_.capacity() * sizeof(Node) +
-                                  primitives_.capacity() * sizeof(Primitive));
+                                  primitives_.capacity() * sizeof(Primitive) +
+                                  corners_.capacity() * sizeof(std::uint16_t));
 }
 
 } // namespace graphicsdb

@@ -37,6 +37,14 @@ public:
     const Vec3 &ballCentre() const { return ballCentre_; }
     double ballRadius() const { return ballRadius_; }
     std::size_t primitiveCount() const { return primitives_.size(); }
+    // The primitive of a rank (its place in query's order), rank < primitiveCount().
+    Primitive primitive(std::uint32_t rank) const { return primitives_[rank]; }
+    // Shells of at most this many primitives, all triangles or lone points, also keep each primitive's
+    // corners, so that a selection can scan them whole rather than search the hierarchy.
+    static constexpr std::size_t kCornerListLimit = 256;
+    // Three point indices per primitive in rank order (a lone point's index three times); null when
+    // they are not kept.
+    const std::uint16_t *corners() const { return corners_.empty() ? nullptr : corners_.data(); }
     long long bytes() const;
 
     // Calls visit(primitive) for every primitive in a leaf whose box the frustum may overlap.
@@ -129,12 +137,14 @@ private:
     template <class Faces> void collect(const float *points, int pointCount, int faceListLength, const Faces &faces);
     void build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end, int depth);
     void encloseInBall(const float *points, int pointCount);
+    template <class Faces> void listCorners(int pointCount, const Faces &faces);
 
     // The ball first: a selection reads it before anything else.
     Vec3 ballCentre_;
     double ballRadius_ = 0.0;
     std::vector<Node> nodes_;
     std::vector<Primitive> primitives_;
+    std::vector<std::uint16_t> corners_;
     Box3 bounds_;
 };
 

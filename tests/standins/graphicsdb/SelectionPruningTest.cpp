@@ -84,14 +84,21 @@ protected:
         double x, y;
     };
 
-    void SetUp() override
+    void SetUp() override { Build(sphere_.points, sphere_.faces, ""); }
+
+    // Twelve shells of the given mesh, in two groups, under the given visibility.
+    void Build(const std::vector<float> &points, const std::vector<int> &faces, const char *visibility)
     {
         GraphicsDb_Reset();
+        placed_.clear();
         ShowWorldSquare(kPicture, 101);
         if (HasFatalFailure()) {
             return;
         }
         HC_Open_Segment_By_Key(GraphicsDb_Lookup(kPicture));
+        if (*visibility != '\0') {
+            HC_Set_Visibility(visibility);
+        }
         for (int i = 0; i < 12; ++i) {
             // Two groups of six, so that boxes of groups and of runs of children are culled too.
             HC_Open_Segment(i < 6 ? "left" : "right");
@@ -100,8 +107,8 @@ protected:
             const double y = -0.4 + 0.4 * (i / 4);
             Placed placed{0, Placement(x, y, 0.3 * i, 0.5 * (i % 3), i % 2 == 0 ? 1.0 : 1.6), x, y};
             HC_Set_Modelling_Matrix(placed.matrix.data());
-            placed.shell = HC_Insert_Shell(static_cast<int>(sphere_.points.size() / 3), sphere_.points.data(),
-                                           static_cast<int>(sphere_.faces.size()), sphere_.faces.data());
+            placed.shell = HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(),
+                                           static_cast<int>(faces.size()), faces.data());
             placed_.push_back(placed);
             HC_Close_Segment();
             HC_Close_Segment();
@@ -135,9 +142,120 @@ protected:
         return found;
     }
 
+    // The entries of a selection, each shell named by its place in placed_.
+    struct Entry {
+        int shell;
+        int keyCount;
+        float window[3];
+        float world[3];
+        double distance;
+        double z;
+    };
+    std::vector<Entry> Select(const WindowRect &area) const
+    {
+        std::vector<Entry> entries;
+        const int count = HC_Compute_Selection_By_Area(kPicture, nullptr, "v", area.left, area.right, area.bottom, area.top);
+        for (int i = 0; i < count; ++i) {
+            GraphicsDb_Selection s{};
+            EXPECT_EQ(GraphicsDb_Inspect_Selection(i, &s), 1);
+            Entry e{-1, s.key_count, {s.window[0], s.window[1], s.window[2]}, {s.world[0], s.world[1], s.world[2]},
+                    s.distance, s.z};
+            for (std::size_t k = 0; k < placed_.size(); ++k) {
+                if (placed_[k].shell == s.keys[0]) {
+                    e.shell = static_cast<int>(k);
+                }
+            }
+            entries.push_back(e);
+        }
+        return entries;
+    }
+
+    // Areas centred on each shell and stepped out across its outline, a point area on each, and areas
+    // over several shells.
+    std::vector<WindowRect> Areas() const
+    {
+        std::vector<WindowRect> areas;
+        for (const Placed &p : placed_) {
+            for (double step : {0.0, 0.07, 0.1, 0.118, 0.16}) {
+                for (const double direction : {0.0, 0.8, 2.3}) {
+                    const double cx = p.x + step * std::cos(direction);
+                    const double cy = p.y + step * std::sin(direction);
+                    areas.push_back(WindowRect::fromBounds(cx - 0.02, cx + 0.02, cy - 0.02, cy + 0.02));
+                }
+            }
+            areas.push_back(WindowRect::fromBounds(p.x + 0.01, p.x + 0.01, p.y - 0.03, p.y - 0.03));
+        }
+        areas.push_back(WindowRect::fromBounds(-0.5, 0.5, -0.3, 0.3));
+        areas.push_back(WindowRect::fromBounds(-1.0, 1.0, -1.0, 1.0));
+        return areas;
+    }
+
     Sphere sphere_;
     std::vector<Placed> placed_;
 };
+
+TEST_F(SelectionPruningTest, SmallShellsScannedWholeAnswerAsTheirHierarchySearchDoes)
+{
+    // A small shell of triangles is scanned face by face; the same shell with one more face, a quad far
+    // outside every area, is searched through its hierarchy. Every entry must come out the same, hit point
+    // and all, under each visibility, with loose points, and with a perspective camera close enough for
+    // some vertices to lie too near it.
+    std::vector<float> withPoints = sphere_.points;
+    withPoints.insert(withPoints.end(), {0.0f, 0.0f, 0.0f, 0.05f, 0.02f, 0.08f});   // used by no face
+    std::vector<float> farPoints = withPoints;
+    farPoints.insert(farPoints.end(), {50, 50, 50, 51, 50, 50, 51, 51, 50, 50, 51, 50});
+    std::vector<int> withQuad = sphere_.faces;
+    const int first = static_cast<int>(withPoints.size() / 3);
+    withQuad.insert(withQuad.end(), {4, first, first + 1, first + 2, first + 3});
+    const struct {
+        const char *name;
+        const char *visibility;
+        const char *projection;
+        double eyeZ;
+    } cases[] = {
+        {"faces", "", "orthographic", 10.0},
+        {"edges only", "faces=off", "orthographic", 10.0},
+        {"vertices only", "faces=off, edges=off", "orthographic", 10.0},
+        {"perspective", "", "perspective", 3.0},
+        {"perspective, vertices too near the camera", "", "perspective", 0.12},
+        {"perspective, edges only, too near", "faces=off", "perspective", 0.12},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::vector<Entry>> answers[2];
+        for (int searched = 0; searched < 2; ++searched) {
+            Build(searched == 0 ? withPoints : farPoints, searched == 0 ? sphere_.faces : withQuad, c.visibility);
+            ASSERT_FALSE(HasFatalFailure());
+            const double eye[3] = {0, 0, c.eyeZ};
+            const double target[3] = {0, 0, 0};
+            const double up[3] = {0, 1, 0};
+            ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, c.projection), 1);
+            for (const WindowRect &area : Areas()) {
+                answers[searched].push_back(Select(area));
+            }
+        }
+        ASSERT_EQ(answers[0].size(), answers[1].size());
+        int hits = 0;
+        for (std::size_t a = 0; a < answers[0].size(); ++a) {
+            const std::vector<Entry> &scanned = answers[0][a];
+            const std::vector<Entry> &searched = answers[1][a];
+            ASSERT_EQ(scanned.size(), searched.size()) << c.name << ", area " << a;
+            hits += scanned.empty() ? 0 : 1;
+            for (std::size_t i = 0; i < scanned.size(); ++i) {
+                const Entry &x = scanned[i];
+                const Entry &y = searched[i];
+                EXPECT_EQ(x.shell, y.shell) << c.name << ", area " << a << ", entry " << i;
+                EXPECT_EQ(x.keyCount, y.keyCount);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(x.window[k], y.window[k]) << c.name << ", area " << a << ", entry " << i;
+                    EXPECT_EQ(x.world[k], y.world[k]) << c.name << ", area " << a << ", entry " << i;
+                }
+                EXPECT_EQ(x.distance, y.distance) << c.name << ", area " << a << ", entry " << i;
+                EXPECT_EQ(x.z, y.z) << c.name << ", area " << a << ", entry " << i;
+            }
+        }
+        EXPECT_GT(hits, 20) << c.name;
+    }
+}
 
 TEST_F(SelectionPruningTest, ReportsExactlyTheShellsATestOfEveryFaceReports)
 {
