@@ -43,8 +43,8 @@ bool AreaFrustum::mayOverlap(const Box3 &box) const
     for (int i = 0; i < planeCount_; ++i) {
         const Plane &p = planes_[i];
         // The largest value of the plane over the box, at the corner the normal points to.
-        const double best = std::max(p.a * lo.x, p.a * hi.x) + std::max(p.b * lo.y, p.b * hi.y) +
-                            std::max(p.c * lo.z, p.c * hi.z) + p.d;
+        const double best = p.a * (p.a >= 0.0 ? hi.x : lo.x) + p.b * (p.b >= 0.0 ? hi.y : lo.y) +
+                            p.c * (p.c >= 0.0 ? hi.z : lo.z) + p.d;
         if (best >= 0.0) {
             continue;
         }

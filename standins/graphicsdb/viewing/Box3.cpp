@@ -4,8 +4,6 @@
 
 namespace graphicsdb {
 
-Box3::Box3(const Vec3 &min, const Vec3 &max) : min_(min), max_(max), empty_(false) {}
-
 void Box3::extend(const Vec3 &p)
 {
     if (empty_) {

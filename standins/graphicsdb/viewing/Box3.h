@@ -11,7 +11,7 @@ class GRAPHICSDB_VIEWING_API Box3 {
 public:
     // An empty box.
     Box3() = default;
-    Box3(const Vec3 &min, const Vec3 &max);
+    Box3(const Vec3 &min, const Vec3 &max) : min_(min), max_(max), empty_(false) {}
 
     bool isEmpty() const { return empty_; }
     const Vec3 &min() const { return min_; }
