@@ -106,14 +106,25 @@ bool AreaSelector::accepts(const Box3 &box)
     return levels_.back().frustum.mayOverlap(box);
 }
 
-inline bool AreaSelector::project(const float *point, Vec3 &window) const
+namespace {
+
+// A point in window coordinates; false when it lies too near a perspective camera (w not above minimumW).
+inline bool projectPoint(const Matrix4 &objectToWindow, bool perspective, double minimumW, const float *point,
+                         Vec3 &window)
 {
-    const Vec4 h = levels_.back().objectToWindow.apply({point[0], point[1], point[2]});
-    if (perspective_ && !(h.w > minimumW_)) {
+    const Vec4 h = objectToWindow.apply({point[0], point[1], point[2]});
+    if (perspective && !(h.w > minimumW)) {
         return false;
     }
     window = h.projected();
     return true;
+}
+
+} // namespace
+
+inline bool AreaSelector::project(const float *point, Vec3 &window) const
+{
+    return projectPoint(levels_.back().objectToWindow, perspective_, minimumW_, point, window);
 }
 
 void AreaSelector::startShell(int pointCount)
@@ -151,7 +162,7 @@ bool AreaSelector::missesArea(double minX, double maxX, double minY, double maxY
 unsigned char AreaSelector::sidesBeyond(const Vec3 &window) const
 {
     // A face misses the area (missesArea of its rectangle) exactly when all its vertices lie beyond one side.
-    const WindowRect &limits = widenedArea_;
+    const WindowRect limits = widenedArea_;
     return static_cast<unsigned char>((window.x < limits.left ? kBeyondLeft : 0) |
                                       (window.x > limits.right ? kBeyondRight : 0) |
                                       (window.y < limits.bottom ? kBeyondBottom : 0) |
@@ -297,25 +308,35 @@ ShellBvh::Candidate AreaSelector::windowBound(const float *lo, const float *hi) 
 }
 
 template <class Skip, class Visit>
-void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool vertices, Skip &&skip, Visit &&visit)
+void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool vertices, const NearestHit &best,
+                             Skip &&skip, Visit &&visit)
 {
-    // Every vertex projected once, with the sides of the area it lies beyond.
+    // Every vertex projected once, with the sides of the area it lies beyond. Read through locals: the
+    // byte stores could otherwise alias the matrix and make every vertex load it again.
     const float *points = shell.points().data();
     const auto pointCount = static_cast<std::size_t>(shell.pointCount());
+    const Matrix4 objectToWindow = levels_.back().objectToWindow;
+    const bool perspective = perspective_;
+    const double minimumW = minimumW_;
+    const std::uint32_t stamp = shellStamp_;
+    std::uint32_t *stamps = projectedStamp_.data();
+    Vec3 *projected = projected_.data();
+    unsigned char *projectedOk = projectedOk_.data();
+    unsigned char *sides = sides_.data();
     for (std::size_t i = 0; i < pointCount; ++i) {
-        projectedStamp_[i] = shellStamp_;
-        const bool ok = project(points + 3 * i, projected_[i]);
-        projectedOk_[i] = ok ? 1 : 0;
-        sides_[i] = ok ? sidesBeyond(projected_[i]) : kUnprojected;
+        stamps[i] = stamp;
+        const bool ok = projectPoint(objectToWindow, perspective, minimumW, points + 3 * i, projected[i]);
+        projectedOk[i] = ok ? 1 : 0;
+        sides[i] = ok ? sidesBeyond(projected[i]) : kUnprojected;
     }
     // The primitives that may meet the area, each with the bound visit finds for it.
     queue_.clear();
     const std::uint16_t *corners = bvh.corners();
     const auto count = static_cast<std::uint32_t>(bvh.primitiveCount());
     for (std::uint32_t rank = 0; rank < count; ++rank, corners += 3) {
-        const unsigned a = sides_[corners[0]];
-        const unsigned b = sides_[corners[1]];
-        const unsigned c = sides_[corners[2]];
+        const unsigned a = sides[corners[0]];
+        const unsigned b = sides[corners[1]];
+        const unsigned c = sides[corners[2]];
         // All beyond one side: its rectangle misses the area. A vertex that does not project: not drawn.
         if ((a & b & c & kBeyondSides) != 0 || ((a | b | c) & kUnprojected) != 0) {
             continue;
@@ -323,9 +344,9 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
         if (!vertices && !ShellBvh::isFace(bvh.primitive(rank))) {
             continue;
         }
-        const Vec3 &p = projected_[corners[0]];
-        const Vec3 &q = projected_[corners[1]];
-        const Vec3 &r = projected_[corners[2]];
+        const Vec3 &p = projected[corners[0]];
+        const Vec3 &q = projected[corners[1]];
+        const Vec3 &r = projected[corners[2]];
         ShellBvh::Candidate bound =
             rectangleBound(std::min({p.x, q.x, r.x}), std::max({p.x, q.x, r.x}), std::min({p.y, q.y, r.y}),
                            std::max({p.y, q.y, r.y}), std::min({p.z, q.z, r.z}));
@@ -337,15 +358,28 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
         bound.node = rank;
         queue_.push_back(bound);
     }
-    // Nearest first, so that most of what comes later is dropped untested.
-    std::sort(queue_.begin(), queue_.end(), [](const ShellBvh::Candidate &x, const ShellBvh::Candidate &y) {
-        return x.distance < y.distance || (x.distance == y.distance && x.z < y.z);
-    });
-    for (const ShellBvh::Candidate &candidate : queue_) {
-        if (!skip(candidate)) {
-            visit(bvh.primitive(candidate.node), candidate.node);
+    // Nearest first, so that most of what comes later is dropped untested (the order changes what is
+    // tested, never what is found). Rectangles that hold the centre come first, front to back; once one
+    // of them is hit, nothing else can beat it and the rest need no order.
+    const auto visitAll = [&](std::vector<ShellBvh::Candidate>::iterator from,
+                              std::vector<ShellBvh::Candidate>::iterator to) {
+        for (; from != to; ++from) {
+            if (!skip(*from)) {
+                visit(bvh.primitive(from->node), from->node);
+            }
         }
+    };
+    const auto centred = std::partition(queue_.begin(), queue_.end(),
+                                        [](const ShellBvh::Candidate &x) { return x.distance == 0.0; });
+    std::sort(queue_.begin(), centred,
+              [](const ShellBvh::Candidate &x, const ShellBvh::Candidate &y) { return x.z < y.z; });
+    visitAll(queue_.begin(), centred);
+    if (!best.found || best.distanceSquared != 0.0) {
+        std::sort(centred, queue_.end(), [](const ShellBvh::Candidate &x, const ShellBvh::Candidate &y) {
+            return x.distance < y.distance || (x.distance == y.distance && x.z < y.z);
+        });
     }
+    visitAll(centred, queue_.end());
 }
 
 bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &best)
@@ -424,7 +458,7 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
     };
     startShell(shell.pointCount());
     if (bvh->corners() != nullptr) {
-        scanShell(*bvh, shell, vertices, skip, visit);
+        scanShell(*bvh, shell, vertices, best, skip, visit);
     } else {
         bvh->nearestFirst(queue_, key, skip, visit);
     }

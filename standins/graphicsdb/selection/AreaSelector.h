@@ -62,9 +62,10 @@ private:
     unsigned char sidesBeyond(const Vec3 &window) const;
     // A small shell's search without its hierarchy: every primitive that may meet the area, nearest
     // first by its own bound, handed to visit unless skip drops it. The same hits as the hierarchy's
-    // search; startShell comes first.
+    // search; startShell comes first. best: what visit has found so far.
     template <class Skip, class Visit>
-    void scanShell(const ShellBvh &bvh, const Shell &shell, bool vertices, Skip &&skip, Visit &&visit);
+    void scanShell(const ShellBvh &bvh, const Shell &shell, bool vertices, const NearestHit &best, Skip &&skip,
+                   Visit &&visit);
     // Projection of a shell's vertices, each done once per shell: startShell, then projectVertex.
     void startShell(int pointCount);
     bool projectVertex(const float *points, int index, Vec3 &window);
