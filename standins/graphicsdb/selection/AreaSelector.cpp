@@ -417,9 +417,29 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
         }
     };
     const auto key = [this](const float *min, const float *max) { return windowBound(min, max); };
-    const auto visit = [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
+    // A face gathered in scratch_, by what of it shows.
+    const auto testGathered = [&](std::uint32_t rank) {
         NearestHit local;
+        const int count = static_cast<int>(scratch_.size());
+        // A filled face covers its edges and vertices: nothing of them hits where the face does not,
+        // and none of their points is nearer the centre than the face's own.
+        if (faces) {
+            hit = hits_.testFace(scratch_.data(), count, local) || hit;
+        } else {
+            if (edges) {
+                hit = hits_.testOutline(scratch_.data(), count, local) || hit;
+            }
+            if (vertices) {
+                for (const Vec3 &v : scratch_) {
+                    hit = hits_.testPoint(v, local) || hit;
+                }
+            }
+        }
+        keep(local, rank);
+    };
+    const auto visit = [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
         if (!ShellBvh::isFace(primitive)) {
+            NearestHit local;
             Vec3 window;
             if (vertices && project(points + 3 * static_cast<std::size_t>(ShellBvh::pointOf(primitive)), window)) {
                 hit = hits_.testPoint(window, local) || hit;
@@ -440,25 +460,24 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
         if (bound.distance == std::numeric_limits<double>::infinity() || skip(bound)) {
             return;
         }
-        // A filled face covers its edges and vertices: nothing of them hits where the face does not,
-        // and none of their points is nearer the centre than the face's own.
-        if (faces) {
-            hit = hits_.testFace(scratch_.data(), count, local) || hit;
-        } else {
-            if (edges) {
-                hit = hits_.testOutline(scratch_.data(), count, local) || hit;
-            }
-            if (vertices) {
-                for (const Vec3 &v : scratch_) {
-                    hit = hits_.testPoint(v, local) || hit;
-                }
-            }
+        testGathered(rank);
+    };
+    // The scan has projected every vertex and bounded the face already.
+    const auto visitScanned = [&](ShellBvh::Primitive primitive, std::uint32_t rank) {
+        if (!ShellBvh::isFace(primitive)) {
+            visit(primitive, rank);
+            return;
         }
-        keep(local, rank);
+        const std::uint16_t *corners = bvh->corners() + 3 * static_cast<std::size_t>(rank);
+        scratch_.resize(3);
+        for (std::size_t k = 0; k < 3; ++k) {
+            scratch_[k] = projected_[corners[k]];
+        }
+        testGathered(rank);
     };
     startShell(shell.pointCount());
     if (bvh->corners() != nullptr) {
-        scanShell(*bvh, shell, vertices, best, skip, visit);
+        scanShell(*bvh, shell, vertices, best, skip, visitScanned);
     } else {
         bvh->nearestFirst(queue_, key, skip, visit);
     }
