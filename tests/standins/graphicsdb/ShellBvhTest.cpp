@@ -119,6 +119,42 @@ TEST(ShellBvhTest, BallHoldsEveryPointAndCullsOnlyAreasClearOfIt)
     }
 }
 
+TEST(ShellBvhTest, SmallShellsOfTrianglesKeepEachPrimitivesCornersInRankOrder)
+{
+    const Grid small(10);   // 200 triangles
+    const Grid large(12);   // 288: more than a scan would take
+    std::vector<float> loose = small.points;
+    loose.insert(loose.end(), {20, 20, 0});
+    std::vector<int> mixed = small.faces;
+    mixed.insert(mixed.end(), {4, 0, 1, 12, 11});
+    const struct {
+        const char *name;
+        const std::vector<float> &points;
+        const std::vector<int> &faces;
+        bool kept;
+    } cases[] = {
+        {"triangles", small.points, small.faces, true},
+        {"triangles and a loose point", loose, small.faces, true},
+        {"a quad among the triangles", small.points, mixed, false},
+        {"too many triangles", large.points, large.faces, false},
+    };
+    for (const auto &c : cases) {
+        const ShellBvh bvh(c.points.data(), static_cast<int>(c.points.size() / 3), c.faces.data(),
+                           static_cast<int>(c.faces.size()));
+        ASSERT_EQ(bvh.corners() != nullptr, c.kept) << c.name;
+        if (!c.kept) {
+            continue;
+        }
+        for (std::uint32_t rank = 0; rank < bvh.primitiveCount(); ++rank) {
+            const ShellBvh::Primitive p = bvh.primitive(rank);
+            for (int k = 0; k < 3; ++k) {
+                const int expected = ShellBvh::isFace(p) ? c.faces[static_cast<std::size_t>(p + 1 + k)] : ShellBvh::pointOf(p);
+                EXPECT_EQ(bvh.corners()[3 * rank + static_cast<std::uint32_t>(k)], expected) << c.name << ", rank " << rank;
+            }
+        }
+    }
+}
+
 TEST(ShellBvhTest, EmptyShellHasNoPrimitives)
 {
     const ShellBvh bvh(nullptr, 0, nullptr, 0);
