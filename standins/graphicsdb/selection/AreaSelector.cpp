@@ -338,7 +338,7 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
         const unsigned b = sides[corners[1]];
         const unsigned c = sides[corners[2]];
         // All beyond one side: its rectangle misses the area. A vertex that does not project: not drawn.
-        if ((a & b & c & kBeyondSides) != 0 || ((a | b | c) & kUnprojected) != 0) {
+        if (((a & b & c) | ((a | b | c) & kUnprojected)) != 0) {
             continue;
         }
         if (!vertices && !ShellBvh::isFace(bvh.primitive(rank))) {
