@@ -311,22 +311,18 @@ template <class Skip, class Visit>
 void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool vertices, const NearestHit &best,
                              Skip &&skip, Visit &&visit)
 {
-    // Every vertex projected once, with the sides of the area it lies beyond. Read through locals: the
-    // byte stores could otherwise alias the matrix and make every vertex load it again.
+    // Every vertex projected once, with the sides of the area it lies beyond (which also tell whether it
+    // projects at all: the scan reads no stamps). Read through locals: the byte stores could otherwise
+    // alias the matrix and make every vertex load it again.
     const float *points = shell.points().data();
     const auto pointCount = static_cast<std::size_t>(shell.pointCount());
     const Matrix4 objectToWindow = levels_.back().objectToWindow;
     const bool perspective = perspective_;
     const double minimumW = minimumW_;
-    const std::uint32_t stamp = shellStamp_;
-    std::uint32_t *stamps = projectedStamp_.data();
     Vec3 *projected = projected_.data();
-    unsigned char *projectedOk = projectedOk_.data();
     unsigned char *sides = sides_.data();
     for (std::size_t i = 0; i < pointCount; ++i) {
-        stamps[i] = stamp;
         const bool ok = projectPoint(objectToWindow, perspective, minimumW, points + 3 * i, projected[i]);
-        projectedOk[i] = ok ? 1 : 0;
         sides[i] = ok ? sidesBeyond(projected[i]) : kUnprojected;
     }
     // The primitives that may meet the area, each with the bound visit finds for it.
