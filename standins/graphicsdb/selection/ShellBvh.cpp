@@ -7,12 +7,20 @@
 
 namespace graphicsdb {
 
-// The build keeps each primitive's box and centre beside it; they are dropped afterwards.
+// The build keeps each primitive's box and centre beside it; they are dropped afterwards. The centre is
+// worked out once, when the box is complete: the splits read it at every level.
 struct ShellBvh::BuildItem {
     Primitive primitive;
     float min[3];
     float max[3];
-    float centre(int axis) const { return (min[axis] + max[axis]) * 0.5f; }
+    float mid[3];
+    void settle()
+    {
+        for (int a = 0; a < 3; ++a) {
+            mid[a] = (min[a] + max[a]) * 0.5f;
+        }
+    }
+    float centre(int axis) const { return mid[axis]; }
 };
 
 namespace {
@@ -27,10 +35,11 @@ template <class Faces>
 void ShellBvh::collect(const float *points, int pointCount, int faceListLength, const Faces &faces)
 {
     std::vector<BuildItem> items;
+    items.reserve(static_cast<std::size_t>(faceListLength / 4 + 1));   // a face takes at least four entries
     std::vector<unsigned char> used(static_cast<std::size_t>(pointCount), 0);
     for (int offset = 0; offset < faceListLength;) {
         const int count = faces.size(offset);
-        BuildItem item{offset, {0, 0, 0}, {0, 0, 0}};
+        BuildItem item{offset, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         for (int k = 0; k < count; ++k) {
             const int index = faces.index(offset, k);
             used[static_cast<std::size_t>(index)] = 1;
@@ -40,13 +49,15 @@ void ShellBvh::collect(const float *points, int pointCount, int faceListLength, 
                 item.max[a] = k == 0 ? p[a] : std::max(item.max[a], p[a]);
             }
         }
+        item.settle();
         items.push_back(item);
         offset += count + 1;
     }
     for (int i = 0; i < pointCount; ++i) {
         if (used[static_cast<std::size_t>(i)] == 0) {
             const float *p = points + 3 * static_cast<std::size_t>(i);
-            items.push_back(BuildItem{-(i + 1), {p[0], p[1], p[2]}, {p[0], p[1], p[2]}});
+            items.push_back(BuildItem{-(i + 1), {p[0], p[1], p[2]}, {p[0], p[1], p[2]}, {0, 0, 0}});
+            items.back().settle();
         }
     }
     if (items.empty()) {
@@ -124,8 +135,24 @@ ShellBvh::ShellBvh(const Shell &shell)
 void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end,
                      int depth)
 {
-    float lo[3] = {items[begin].min[0], items[begin].min[1], items[begin].min[2]};
-    float hi[3] = {items[begin].max[0], items[begin].max[1], items[begin].max[2]};
+    const std::size_t count = end - begin;
+    if (count <= static_cast<std::size_t>(kLeafSize) || depth >= kMaxDepth) {
+        Node node{{items[begin].min[0], items[begin].min[1], items[begin].min[2]},
+                  {items[begin].max[0], items[begin].max[1], items[begin].max[2]},
+                  static_cast<std::uint32_t>(primitives_.size()),
+                  static_cast<std::uint32_t>(count)};
+        for (std::size_t i = begin; i < end; ++i) {
+            for (int a = 0; a < 3; ++a) {
+                node.min[a] = std::min(node.min[a], items[i].min[a]);
+                node.max[a] = std::max(node.max[a], items[i].max[a]);
+            }
+            primitives_.push_back(items[i].primitive);
+        }
+        nodes_[nodeIndex] = node;
+        return;
+    }
+    // An inner node's box is its children's together (the coordinates are finite, so that is exact);
+    // only the spread of the centres is needed here, to choose the axis.
     float centreLo[3];
     float centreHi[3];
     for (int a = 0; a < 3; ++a) {
@@ -133,22 +160,9 @@ void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std
     }
     for (std::size_t i = begin + 1; i < end; ++i) {
         for (int a = 0; a < 3; ++a) {
-            lo[a] = std::min(lo[a], items[i].min[a]);
-            hi[a] = std::max(hi[a], items[i].max[a]);
             centreLo[a] = std::min(centreLo[a], items[i].centre(a));
             centreHi[a] = std::max(centreHi[a], items[i].centre(a));
         }
-    }
-    Node node{{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}, 0, 0};
-    const std::size_t count = end - begin;
-    if (count <= static_cast<std::size_t>(kLeafSize) || depth >= kMaxDepth) {
-        node.first = static_cast<std::uint32_t>(primitives_.size());
-        node.count = static_cast<std::uint32_t>(count);
-        for (std::size_t i = begin; i < end; ++i) {
-            primitives_.push_back(items[i].primitive);
-        }
-        nodes_[nodeIndex] = node;
-        return;
     }
     int axis = 0;
     for (int a = 1; a < 3; ++a) {
@@ -165,12 +179,20 @@ void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std
                      items.begin() + static_cast<std::ptrdiff_t>(middle),
                      items.begin() + static_cast<std::ptrdiff_t>(end),
                      [axis](const BuildItem &a, const BuildItem &b) { return a.centre(axis) < b.centre(axis); });
-    node.first = static_cast<std::uint32_t>(nodes_.size());
-    nodes_[nodeIndex] = node;
+    const auto first = static_cast<std::uint32_t>(nodes_.size());
+    nodes_[nodeIndex].first = first;
+    nodes_[nodeIndex].count = 0;
     nodes_.push_back(Node{});
     nodes_.push_back(Node{});
-    build(items, node.first, begin, middle, depth + 1);
-    build(items, node.first + 1, middle, end, depth + 1);
+    build(items, first, begin, middle, depth + 1);
+    build(items, first + 1, middle, end, depth + 1);
+    Node &node = nodes_[nodeIndex];
+    const Node &left = nodes_[first];
+    const Node &right = nodes_[first + 1];
+    for (int a = 0; a < 3; ++a) {
+        node.min[a] = std::min(left.min[a], right.min[a]);
+        node.max[a] = std::max(left.max[a], right.max[a]);
+    }
 }
 
 long long ShellBvh::bytes() const
