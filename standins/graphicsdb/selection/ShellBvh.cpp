@@ -7,19 +7,17 @@
 
 namespace graphicsdb {
 
-// The build keeps each primitive's box and centre beside it; they are dropped afterwards. The centre is
-// worked out once, when the box is complete: the splits read it at every level.
-struct ShellBvh::BuildItem {
+// The build keeps each primitive's box, and what the splits move about: its centre, worked out once,
+// and the place of its box. Both are dropped afterwards.
+struct ShellBvh::BuildBox {
     Primitive primitive;
     float min[3];
     float max[3];
+};
+
+struct ShellBvh::BuildItem {
     float mid[3];
-    void settle()
-    {
-        for (int a = 0; a < 3; ++a) {
-            mid[a] = (min[a] + max[a]) * 0.5f;
-        }
-    }
+    std::uint32_t box;
     float centre(int axis) const { return mid[axis]; }
 };
 
@@ -34,12 +32,12 @@ constexpr int kMaxDepth = 48;
 template <class Faces>
 void ShellBvh::collect(const float *points, int pointCount, int faceListLength, const Faces &faces)
 {
-    std::vector<BuildItem> items;
-    items.reserve(static_cast<std::size_t>(faceListLength / 4 + 1));   // a face takes at least four entries
+    std::vector<BuildBox> boxes;
+    boxes.reserve(static_cast<std::size_t>(faceListLength / 4 + 1));   // a face takes at least four entries
     std::vector<unsigned char> used(static_cast<std::size_t>(pointCount), 0);
     for (int offset = 0; offset < faceListLength;) {
         const int count = faces.size(offset);
-        BuildItem item{offset, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        BuildBox item{offset, {0, 0, 0}, {0, 0, 0}};
         for (int k = 0; k < count; ++k) {
             const int index = faces.index(offset, k);
             used[static_cast<std::size_t>(index)] = 1;
@@ -49,24 +47,29 @@ void ShellBvh::collect(const float *points, int pointCount, int faceListLength, 
                 item.max[a] = k == 0 ? p[a] : std::max(item.max[a], p[a]);
             }
         }
-        item.settle();
-        items.push_back(item);
+        boxes.push_back(item);
         offset += count + 1;
     }
     for (int i = 0; i < pointCount; ++i) {
         if (used[static_cast<std::size_t>(i)] == 0) {
             const float *p = points + 3 * static_cast<std::size_t>(i);
-            items.push_back(BuildItem{-(i + 1), {p[0], p[1], p[2]}, {p[0], p[1], p[2]}, {0, 0, 0}});
-            items.back().settle();
+            boxes.push_back(BuildBox{-(i + 1), {p[0], p[1], p[2]}, {p[0], p[1], p[2]}});
         }
     }
-    if (items.empty()) {
+    if (boxes.empty()) {
         return;
+    }
+    std::vector<BuildItem> items(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (int a = 0; a < 3; ++a) {
+            items[i].mid[a] = (boxes[i].min[a] + boxes[i].max[a]) * 0.5f;
+        }
+        items[i].box = static_cast<std::uint32_t>(i);
     }
     primitives_.reserve(items.size());
     nodes_.reserve(2 * (items.size() / kLeafSize + 1));
     nodes_.push_back(Node{});
-    build(items, 0, 0, items.size(), 0);
+    build(items, boxes, 0, 0, items.size(), 0);
     nodes_.shrink_to_fit();
     const Node &root = nodes_.front();
     bounds_ = root.box();
@@ -132,21 +135,23 @@ ShellBvh::ShellBvh(const Shell &shell)
     collect(shell.points().data(), shell.pointCount(), shell.faceListLength(), ShellFaces{shell});
 }
 
-void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end,
-                     int depth)
+void ShellBvh::build(std::vector<BuildItem> &items, const std::vector<BuildBox> &boxes, std::uint32_t nodeIndex,
+                     std::size_t begin, std::size_t end, int depth)
 {
     const std::size_t count = end - begin;
     if (count <= static_cast<std::size_t>(kLeafSize) || depth >= kMaxDepth) {
-        Node node{{items[begin].min[0], items[begin].min[1], items[begin].min[2]},
-                  {items[begin].max[0], items[begin].max[1], items[begin].max[2]},
+        const BuildBox &head = boxes[items[begin].box];
+        Node node{{head.min[0], head.min[1], head.min[2]},
+                  {head.max[0], head.max[1], head.max[2]},
                   static_cast<std::uint32_t>(primitives_.size()),
                   static_cast<std::uint32_t>(count)};
         for (std::size_t i = begin; i < end; ++i) {
+            const BuildBox &b = boxes[items[i].box];
             for (int a = 0; a < 3; ++a) {
-                node.min[a] = std::min(node.min[a], items[i].min[a]);
-                node.max[a] = std::max(node.max[a], items[i].max[a]);
+                node.min[a] = std::min(node.min[a], b.min[a]);
+                node.max[a] = std::max(node.max[a], b.max[a]);
             }
-            primitives_.push_back(items[i].primitive);
+            primitives_.push_back(b.primitive);
         }
         nodes_[nodeIndex] = node;
         return;
@@ -184,8 +189,8 @@ void ShellBvh::build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std
     nodes_[nodeIndex].count = 0;
     nodes_.push_back(Node{});
     nodes_.push_back(Node{});
-    build(items, first, begin, middle, depth + 1);
-    build(items, first + 1, middle, end, depth + 1);
+    build(items, boxes, first, begin, middle, depth + 1);
+    build(items, boxes, first + 1, middle, end, depth + 1);
     Node &node = nodes_[nodeIndex];
     const Node &left = nodes_[first];
     const Node &right = nodes_[first + 1];

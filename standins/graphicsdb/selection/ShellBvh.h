@@ -133,9 +133,11 @@ private:
         Box3 box() const { return Box3({min[0], min[1], min[2]}, {max[0], max[1], max[2]}); }
     };
     struct BuildItem;
+    struct BuildBox;
 
     template <class Faces> void collect(const float *points, int pointCount, int faceListLength, const Faces &faces);
-    void build(std::vector<BuildItem> &items, std::uint32_t nodeIndex, std::size_t begin, std::size_t end, int depth);
+    void build(std::vector<BuildItem> &items, const std::vector<BuildBox> &boxes, std::uint32_t nodeIndex,
+               std::size_t begin, std::size_t end, int depth);
     void encloseInBall(const float *points, int pointCount);
     template <class Faces> void listCorners(int pointCount, const Faces &faces);
 
