@@ -388,11 +388,14 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
     }
     const auto &shell = static_cast<const Shell &>(item);
     const float *points = shell.points().data();
-    const ShellBvh *bvh = GeometryCache::of(item).bvh(item);
-    // Most shells whose box meets the area's frustum near its edges lie wholly outside it.
-    if (!levels_.back().frustum.mayOverlapBall(bvh->ballCentre(), bvh->ballRadius())) {
+    GeometryCache &cache = GeometryCache::of(item);
+    // Most shells whose box meets the area's frustum near its edges lie wholly outside it; their
+    // hierarchies are not even built.
+    const ShellBvh::Ball &ball = cache.ball(item);
+    if (!levels_.back().frustum.mayOverlapBall(ball.centre, ball.radius)) {
         return false;
     }
+    const ShellBvh *bvh = cache.bvh(item);
     bool hit = false;
     // Best first: once something is hit, nodes whose window bounds cannot beat it are never opened. Ties
     // go to the primitive a depth-first walk of the hierarchy meets first (lowest rank), so the hit point

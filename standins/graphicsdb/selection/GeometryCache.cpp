@@ -84,6 +84,15 @@ const ShellBvh *GeometryCache::bvh(Geometry &item)
     return &*bvh_;
 }
 
+const ShellBvh::Ball &GeometryCache::ball(Geometry &item)
+{
+    if (ball_.radius < 0.0) {
+        const auto &geometry = static_cast<const PointGeometry &>(item);
+        ball_ = ShellBvh::enclosingBall(geometry.points().data(), geometry.pointCount(), box_);
+    }
+    return ball_;
+}
+
 long long GeometryCache::bytes() const
 {
     return static_cast<long long>(sizeof(GeometryCache)) + (bvh_ ? bvh_->bytes() - static_cast<long long>(sizeof(ShellBvh)) : 0);

@@ -22,6 +22,9 @@ public:
     const Box3 &box() const { return box_; }
     // The shell's hierarchy, built at the first call; null for other kinds.
     const ShellBvh *bvh(Geometry &item);
+    // A shell's enclosing ball, the same as its hierarchy's, made at the first call without building
+    // the hierarchy: most shells a selection reaches are refused by their ball alone.
+    const ShellBvh::Ball &ball(Geometry &item);
     long long bytes() const;
 
 private:
@@ -31,6 +34,7 @@ private:
     // In the order a selection reads them: what it reads of a shell it rejects by its ball lies together.
     std::size_t pointFloats_ = 0;
     std::size_t faceListLength_ = 0;
+    ShellBvh::Ball ball_{{0.0, 0.0, 0.0}, -1.0};   // a negative radius until made
     std::optional<ShellBvh> bvh_;   // in place: one allocation (and cache miss) less per shell a pick reaches
     Box3 box_;
 };

@@ -100,19 +100,26 @@ template <class Faces> void ShellBvh::listCorners(int pointCount, const Faces &f
     corners_ = std::move(corners);
 }
 
-void ShellBvh::encloseInBall(const float *points, int pointCount)
+ShellBvh::Ball ShellBvh::enclosingBall(const float *points, int pointCount, const Box3 &bounds)
 {
     // Rounding of the distances is far below this relative widening, so every point stays inside.
     constexpr double kWidening = 1e-9;
-    ballCentre_ = {(bounds_.min().x + bounds_.max().x) * 0.5, (bounds_.min().y + bounds_.max().y) * 0.5,
-                   (bounds_.min().z + bounds_.max().z) * 0.5};
+    const Vec3 centre{(bounds.min().x + bounds.max().x) * 0.5, (bounds.min().y + bounds.max().y) * 0.5,
+                      (bounds.min().z + bounds.max().z) * 0.5};
     double farthest = 0.0;
     for (int i = 0; i < pointCount; ++i) {
         const float *p = points + 3 * static_cast<std::size_t>(i);
-        const Vec3 d = Vec3{p[0], p[1], p[2]} - ballCentre_;
+        const Vec3 d = Vec3{p[0], p[1], p[2]} - centre;
         farthest = std::max(farthest, d.dot(d));
     }
-    ballRadius_ = std::sqrt(farthest) * (1.0 + kWidening);
+    return {centre, std::sqrt(farthest) * (1.0 + kWidening)};
+}
+
+void ShellBvh::encloseInBall(const float *points, int pointCount)
+{
+    const Ball ball = enclosingBall(points, pointCount, bounds_);
+    ballCentre_ = ball.centre;
+    ballRadius_ = ball.radius;
 }
 
 ShellBvh::ShellBvh(const float *points, int pointCount, const int *faceList, int faceListLength)

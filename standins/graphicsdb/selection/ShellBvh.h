@@ -36,6 +36,13 @@ public:
     // A ball around every point of the shell: centred in its box, radius to the farthest point.
     const Vec3 &ballCentre() const { return ballCentre_; }
     double ballRadius() const { return ballRadius_; }
+    // The same ball for points whose box is bounds, without building a hierarchy: a shell's box is
+    // its hierarchy's.
+    struct Ball {
+        Vec3 centre;
+        double radius;
+    };
+    static Ball enclosingBall(const float *points, int pointCount, const Box3 &bounds);
     std::size_t primitiveCount() const { return primitives_.size(); }
     // The primitive of a rank (its place in query's order), rank < primitiveCount().
     Primitive primitive(std::uint32_t rank) const { return primitives_[rank]; }

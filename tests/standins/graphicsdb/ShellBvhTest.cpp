@@ -155,6 +155,40 @@ TEST(ShellBvhTest, SmallShellsOfTrianglesKeepEachPrimitivesCornersInRankOrder)
     }
 }
 
+TEST(ShellBvhTest, BallWithoutTheHierarchyIsTheHierarchysBall)
+{
+    const Grid grid(7);
+    std::vector<float> loose = grid.points;
+    loose.insert(loose.end(), {-3, 9, 2, 12, -1, -4});   // used by no face, beyond the faces' box
+    const std::vector<int> none;
+    const struct {
+        const char *name;
+        const std::vector<float> &points;
+        const std::vector<int> &faces;
+    } cases[] = {
+        {"faces", grid.points, grid.faces},
+        {"faces and loose points", loose, grid.faces},
+        {"loose points only", loose, none},
+    };
+    for (const auto &c : cases) {
+        const int count = static_cast<int>(c.points.size() / 3);
+        const ShellBvh bvh(c.points.data(), count, c.faces.data(), static_cast<int>(c.faces.size()));
+        Box3 box;
+        for (std::size_t i = 0; i < c.points.size(); i += 3) {
+            box.extend({c.points[i], c.points[i + 1], c.points[i + 2]});
+        }
+        const ShellBvh::Ball ball = ShellBvh::enclosingBall(c.points.data(), count, box);
+        EXPECT_EQ(ball.centre.x, bvh.ballCentre().x) << c.name;
+        EXPECT_EQ(ball.centre.y, bvh.ballCentre().y) << c.name;
+        EXPECT_EQ(ball.centre.z, bvh.ballCentre().z) << c.name;
+        EXPECT_EQ(ball.radius, bvh.ballRadius()) << c.name;
+    }
+    const ShellBvh empty(nullptr, 0, nullptr, 0);
+    const ShellBvh::Ball ball = ShellBvh::enclosingBall(nullptr, 0, Box3());
+    EXPECT_EQ(ball.radius, empty.ballRadius());
+    EXPECT_EQ(ball.centre.x, empty.ballCentre().x);
+}
+
 TEST(ShellBvhTest, EmptyShellHasNoPrimitives)
 {
     const ShellBvh bvh(nullptr, 0, nullptr, 0);
