@@ -20,6 +20,7 @@
 #include "kavlocore/Utils.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace KavloCore {
 
@@ -32,8 +33,8 @@ const char* const kAttributeLine = "attribute";
 const char* const kGeometryLine = "geometry";
 const char* const kIndent = "  ";
 
-// The entity type an item's kind stands for, or EntityTypeNone.
-EntityType entityTypeOfItem(const AGeometryItem* item)
+// The entity type an item's kind stands for, or EntityTypeNone, by casts in a fixed order.
+EntityType entityTypeByCasts(const AGeometryItem* item)
 {
     if (dynamic_cast<const AGeometryItemVertex*>(item) != nullptr) {
         return EntityTypeVertex;
@@ -52,6 +53,24 @@ EntityType entityTypeOfItem(const AGeometryItem* item)
         return EntityTypeText;
     }
     return EntityTypeNone;
+}
+
+// The same, item not null. The casts' answer depends only on the item's dynamic type, and a pick converts
+// many items of one kind in a row: the last answer is kept per thread, which spares the failing casts
+// (the dearest part of a conversion).
+EntityType entityTypeOfItem(const AGeometryItem* item)
+{
+    struct LastType {
+        const std::type_info* type = nullptr;
+        EntityType entity = EntityTypeNone;
+    };
+    thread_local LastType last;
+    const std::type_info& type = typeid(*item);
+    if (last.type == nullptr || *last.type != type) {
+        last.entity = entityTypeByCasts(item);
+        last.type = &type;
+    }
+    return last.entity;
 }
 
 const AGeometryItem* findItem(GeoNode& node, unsigned long long id)

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace KavloCore {
@@ -330,6 +331,28 @@ TEST_F(ConvertTest, ReadsTheComposedTail)
         EntityId result(1, 2, EntityTypeText);
         adapter.Convert(c.path, result);
         EXPECT_EQ(result, c.expected);
+    }
+}
+
+// Conversions remember the last item kind: runs of one kind and every change of kind, both ways, give
+// the same types as single conversions.
+TEST_F(ConvertTest, RepeatedAndAlternatingKindsKeepTheirTypes)
+{
+    const unsigned long long k = kColour;
+    const struct {
+        unsigned long long item;
+        EntityType expected;
+    } sequence[] = {
+        {78, EntityTypeFace},   {78, EntityTypeFace}, {77, EntityTypeEdge},       {78, EntityTypeFace},
+        {79, EntityTypeVertex}, {79, EntityTypeVertex}, {80, EntityTypeNone},     {80, EntityTypeNone},
+        {81, EntityTypeFace},   {82, EntityTypePointCloud}, {83, EntityTypeText}, {78, EntityTypeFace},
+        {99, EntityTypeNone},   {78, EntityTypeFace}, {81, EntityTypeFace},       {77, EntityTypeEdge},
+    };
+    for (std::size_t i = 0; i < std::size(sequence); ++i) {
+        SCOPED_TRACE(i);
+        EntityId result;
+        adapter.Convert(RenderId{1, 10, 30, k, sequence[i].item}, result);
+        EXPECT_EQ(result, EntityId(sequence[i].item, 30, sequence[i].expected));
     }
 }
 
