@@ -120,6 +120,19 @@ inline bool projectPoint(const Matrix4 &objectToWindow, bool perspective, double
     return true;
 }
 
+// The same where w can only be positive (a perspective view with a minimumW of at least 0): there the
+// plain division is what projected() gives, as dividing by a w of exactly 1 changes nothing, and its two
+// tests of w are spared.
+inline bool projectPointInFront(const Matrix4 &objectToWindow, double minimumW, const float *point, Vec3 &window)
+{
+    const Vec4 h = objectToWindow.apply({point[0], point[1], point[2]});
+    if (!(h.w > minimumW)) {
+        return false;
+    }
+    window = {h.x / h.w, h.y / h.w, h.z / h.w};
+    return true;
+}
+
 } // namespace
 
 inline bool AreaSelector::project(const float *point, Vec3 &window) const
@@ -159,10 +172,9 @@ bool AreaSelector::missesArea(double minX, double maxX, double minY, double maxY
     return maxX < limits.left || minX > limits.right || maxY < limits.bottom || minY > limits.top;
 }
 
-unsigned char AreaSelector::sidesBeyond(const Vec3 &window) const
+unsigned char AreaSelector::sidesBeyond(const WindowRect &limits, const Vec3 &window)
 {
     // A face misses the area (missesArea of its rectangle) exactly when all its vertices lie beyond one side.
-    const WindowRect limits = widenedArea_;
     return static_cast<unsigned char>((window.x < limits.left ? kBeyondLeft : 0) |
                                       (window.x > limits.right ? kBeyondRight : 0) |
                                       (window.y < limits.bottom ? kBeyondBottom : 0) |
@@ -313,17 +325,25 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
 {
     // Every vertex projected once, with the sides of the area it lies beyond (which also tell whether it
     // projects at all: the scan reads no stamps). Read through locals: the byte stores could otherwise
-    // alias the matrix and make every vertex load it again.
+    // alias the matrix and the area and make every vertex load them again.
     const float *points = shell.points().data();
     const auto pointCount = static_cast<std::size_t>(shell.pointCount());
     const Matrix4 objectToWindow = levels_.back().objectToWindow;
     const bool perspective = perspective_;
     const double minimumW = minimumW_;
+    const WindowRect limits = widenedArea_;
     Vec3 *projected = projected_.data();
     unsigned char *sides = sides_.data();
-    for (std::size_t i = 0; i < pointCount; ++i) {
-        const bool ok = projectPoint(objectToWindow, perspective, minimumW, points + 3 * i, projected[i]);
-        sides[i] = ok ? sidesBeyond(projected[i]) : kUnprojected;
+    if (perspective && minimumW >= 0.0) {
+        for (std::size_t i = 0; i < pointCount; ++i) {
+            const bool ok = projectPointInFront(objectToWindow, minimumW, points + 3 * i, projected[i]);
+            sides[i] = ok ? sidesBeyond(limits, projected[i]) : kUnprojected;
+        }
+    } else {
+        for (std::size_t i = 0; i < pointCount; ++i) {
+            const bool ok = projectPoint(objectToWindow, perspective, minimumW, points + 3 * i, projected[i]);
+            sides[i] = ok ? sidesBeyond(limits, projected[i]) : kUnprojected;
+        }
     }
     // The primitives that may meet the area, each with the bound visit finds for it.
     queue_.clear();

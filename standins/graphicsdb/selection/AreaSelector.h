@@ -58,8 +58,8 @@ private:
     bool missesArea(double minX, double maxX, double minY, double maxY) const;
     // The bounds over a window rectangle and least z; an infinite distance when it misses the area.
     ShellBvh::Candidate rectangleBound(double minX, double maxX, double minY, double maxY, double minZ) const;
-    // The sides of the area a window point surely lies beyond, as bits.
-    unsigned char sidesBeyond(const Vec3 &window) const;
+    // The sides of the area a window point surely lies beyond, as bits; limits: the widened area.
+    static unsigned char sidesBeyond(const WindowRect &limits, const Vec3 &window);
     // A small shell's search without its hierarchy: every primitive that may meet the area, nearest
     // first by its own bound, handed to visit unless skip drops it. The same hits as the hierarchy's
     // search; startShell comes first. best: what visit has found so far.

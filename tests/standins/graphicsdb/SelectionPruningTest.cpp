@@ -217,6 +217,8 @@ TEST_F(SelectionPruningTest, SmallShellsScannedWholeAnswerAsTheirHierarchySearch
         {"edges only", "faces=off", "orthographic", 10.0},
         {"vertices only", "faces=off, edges=off", "orthographic", 10.0},
         {"perspective", "", "perspective", 3.0},
+        {"perspective, vertices only", "faces=off, edges=off", "perspective", 3.0},
+        {"perspective from far, w near 1", "", "perspective", 40.0},
         {"perspective, vertices too near the camera", "", "perspective", 0.12},
         {"perspective, edges only, too near", "faces=off", "perspective", 0.12},
     };
