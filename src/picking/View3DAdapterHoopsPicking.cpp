@@ -152,7 +152,8 @@ void View3DAdapterHoops::getAllPicks(int x, int y, std::vector<Pick>& picks)
                 continue;
             }
             Pick pick(0, 0.0f, 0.0f);
-            pick.SetRenderId(RenderId(path, RenderId::OriginVisual));
+            // Moved in: the path is copied once, not again by a setter.
+            pick.renderId = RenderId(path, RenderId::OriginVisual);
             float windowX = 0.0f;
             float windowY = 0.0f;
             float windowZ = 0.0f;

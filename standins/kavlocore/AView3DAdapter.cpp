@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 namespace KavloCore {
 
@@ -204,10 +205,13 @@ GeoNode* AView3DAdapter::GetNode(const RenderId& path)
     if (path.IsEmpty() || rootNode == nullptr || path[0] != rootNode->Id()) {
         return nullptr;
     }
+    // The values read in place: every index is in range, and conversions look nodes up for every entry of
+    // a pick.
+    const std::vector<unsigned long long>& values = path.Values();
     GeoNode* current = rootNode;
-    for (int i = 1; i < path.Length(); ++i) {
+    for (std::size_t i = 1; i < values.size(); ++i) {
         const Node* group = dynamic_cast<const Node*>(current);
-        current = group != nullptr ? group->GetChild(path[i]) : nullptr;
+        current = group != nullptr ? group->GetChild(values[i]) : nullptr;
         if (current == nullptr) {
             return nullptr;
         }
