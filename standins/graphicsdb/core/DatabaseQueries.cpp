@@ -158,7 +158,7 @@ void Database::showKeyType(HC_KEY key, char *type)
         errors_.error(GRAPHICSDB_E_INVALID_KEY, kInvalidKey + keyText(key));
         return;
     }
-    writeText(type, HC_KEY_TYPE_MAX, kindTypeText(object->kind()), errors_);
+    writeText(type, HC_KEY_TYPE_MAX, kindTypeName(object->kind()), errors_);
 }
 
 HC_KEY Database::showOriginalKey(HC_KEY key)
@@ -400,7 +400,7 @@ HC_BOOL Database::findContents(char *type, HC_KEY *key)
     const ContentsSearch::Entry *entry = searches_.next();
     if (!entry)
         return 0;
-    writeText(type, HC_KEY_TYPE_MAX, kindTypeText(entry->kind), errors_);
+    writeText(type, HC_KEY_TYPE_MAX, kindTypeName(entry->kind), errors_);
     *key = entry->key;
     return 1;
 }

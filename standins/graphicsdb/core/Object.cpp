@@ -3,11 +3,14 @@
 namespace graphicsdb {
 
 namespace {
-constexpr const char *kTypeTexts[kKindCount] = {"invalid", "segment", "include", "style", "shell",
-                                                "polyline", "polygon", "marker", "text"};
+// Literals, so each view ends in a NUL as well.
+constexpr std::string_view kTypeTexts[kKindCount] = {"invalid", "segment", "include", "style", "shell",
+                                                     "polyline", "polygon", "marker", "text"};
 }
 
-const char *kindTypeText(Kind kind) { return kTypeTexts[static_cast<int>(kind)]; }
+std::string_view kindTypeName(Kind kind) { return kTypeTexts[static_cast<int>(kind)]; }
+
+const char *kindTypeText(Kind kind) { return kindTypeName(kind).data(); }
 
 UserData &Object::ensureUserData()
 {

@@ -4,6 +4,7 @@
 #include "core/UserData.h"
 
 #include <memory>
+#include <string_view>
 
 namespace graphicsdb {
 
@@ -15,7 +16,8 @@ constexpr int kKindCount = 9;
 
 enum class Scope : unsigned char { None = 0, Local = 1, Global = 2 };
 
-// Type text of a kind, as HC_Show_Key_Type and HC_Find_Contents give it.
+// Type text of a kind, as HC_Show_Key_Type and HC_Find_Contents give it; the view ends in a NUL.
+std::string_view kindTypeName(Kind kind);
 const char *kindTypeText(Kind kind);
 
 // Everything with a key: segments and the items a segment owns. Items of one segment form an intrusive,

@@ -25,7 +25,7 @@ bool writeTextQuiet(char *out, int capacity, std::string_view text)
     return true;
 }
 
-bool writeText(char *out, int capacity, std::string_view text, ErrorChannel &errors)
+bool writeTextReported(char *out, int capacity, std::string_view text, ErrorChannel &errors)
 {
     if (!out) {
         errors.error(GRAPHICSDB_E_NULL_POINTER, "null output buffer");

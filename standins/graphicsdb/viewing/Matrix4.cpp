@@ -7,15 +7,6 @@ namespace graphicsdb {
 
 Matrix4::Matrix4() : m_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
 
-Matrix4 Matrix4::fromFloats(const float m[16])
-{
-    Matrix4 r;
-    for (int i = 0; i < 16; ++i) {
-        r.m_[i] = m[i];
-    }
-    return r;
-}
-
 Matrix4 Matrix4::fromDoubles(const double m[16])
 {
     Matrix4 r;
@@ -85,6 +76,19 @@ Matrix4 Matrix4::operator*(const Matrix4 &other) const
     return r;
 }
 
+Matrix4 Matrix4::identityTimes(const Matrix4 &m)
+{
+    // A non-finite entry spreads NaN through its column (0 * inf); the product itself says how.
+    if (!m.isFinite()) {
+        return Matrix4() * m;
+    }
+    Matrix4 r(Uninitialized{});
+    for (int i = 0; i < 16; ++i) {
+        r.m_[i] = m.m_[i] + 0.0;
+    }
+    return r;
+}
+
 bool Matrix4::inverse(Matrix4 &out) const
 {
     // Gauss-Jordan elimination with partial pivoting on [M | I].
@@ -146,12 +150,13 @@ bool Matrix4::inverse(Matrix4 &out) const
 
 bool Matrix4::isFinite() const
 {
+    // v - v is 0 for a finite v and NaN otherwise, and a NaN stays in the sum. No branch per entry: the
+    // matrices asked about are finite.
+    double sum = 0.0;
     for (double v : m_) {
-        if (!std::isfinite(v)) {
-            return false;
-        }
+        sum += v - v;
     }
-    return true;
+    return sum == 0.0;
 }
 
 bool Matrix4::isIdentity() const

@@ -12,7 +12,15 @@ public:
     Matrix4();
 
     static Matrix4 identity() { return Matrix4(); }
-    static Matrix4 fromFloats(const float m[16]);
+    // In line: every transformed-points call and every matrix of an ownership chain converts one.
+    static Matrix4 fromFloats(const float m[16])
+    {
+        Matrix4 r(Uninitialized{});
+        for (int i = 0; i < 16; ++i) {
+            r.m_[i] = m[i];
+        }
+        return r;
+    }
     static Matrix4 fromDoubles(const double m[16]);
     static Matrix4 translation(double x, double y, double z);
     static Matrix4 scale(double x, double y, double z);
@@ -29,6 +37,9 @@ public:
 
     // First this, then other: p * (A * B) == (p * A) * B.
     Matrix4 operator*(const Matrix4 &other) const;
+    // Matrix4() * m bit for bit, without the multiply while m is finite: each entry plus 0.0, which is
+    // what the products' sums give (a zero comes out +0).
+    static Matrix4 identityTimes(const Matrix4 &m);
 
     Vec4 apply(const Vec3 &p) const
     {
@@ -46,6 +57,9 @@ public:
     bool isAffine() const;
 
 private:
+    struct Uninitialized {};
+    explicit Matrix4(Uninitialized) {}
+
     double m_[16];
 };
 

@@ -58,10 +58,14 @@ Camera SegmentViewing::cameraAt(const Segment &segment)
 Matrix4 SegmentViewing::ownershipNet(const Segment &segment)
 {
     Matrix4 net;
+    bool first = true;
     for (const Segment *s = &segment; s != nullptr; s = s->owner()) {
         const Matrix *own = s->matrix();
         if (own != nullptr) {
-            net = net * Matrix4::fromFloats(own->data());
+            // Usually the only matrix of the chain: taken over rather than multiplied onto the identity.
+            const Matrix4 m = Matrix4::fromFloats(own->data());
+            net = first ? Matrix4::identityTimes(m) : net * m;
+            first = false;
         }
     }
     return net;

@@ -19,8 +19,13 @@ template <class Step> bool chainedTransform(CoordinateSystem from, CoordinateSys
 {
     const int a = std::min(Stage(from), Stage(to));
     const int b = std::max(Stage(from), Stage(to));
-    Matrix4 forward;
-    for (int i = a; i < b; ++i) {
+    if (a == b) {
+        out = Matrix4();
+        return true;
+    }
+    // The first step is taken over rather than multiplied onto the identity.
+    Matrix4 forward = Matrix4::identityTimes(step(a));
+    for (int i = a + 1; i < b; ++i) {
         forward = forward * step(i);
     }
     if (Stage(from) <= Stage(to)) {

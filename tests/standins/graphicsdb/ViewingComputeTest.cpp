@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -307,6 +308,49 @@ TEST_F(ViewingComputeTest, TransformBetweenObjectAndWorldIsTheWholeChainsMatrixB
             EXPECT_EQ(std::memcmp(viaCall, expectedFloats, sizeof viaCall), 0) << names[f] << " -> " << names[t];
         }
     }
+}
+
+TEST_F(ViewingComputeTest, TransformOfAChainIsTheProductFromTheIdentityBitForBit)
+{
+    using graphicsdb::Matrix4;
+    // Segments with no matrix, one and several, zeros negative, and deep enough for the product to
+    // overflow to infinities and NaNs: the net product written out from the identity, own matrix first,
+    // then once more from the identity as the one step from object to world.
+    const float withNegativeZeros[16] = {0, -1, -0.0f, 0, 1, 0, -0.0f, 0, -0.0f, -0.0f, 1, 0, -0.0f, 2, -0.0f, 1};
+    const float scale[16] = {0.5f, 0, 0, 0, 0, 3, 0, 0, 0, 0, -2, 0, 0.1f, 0.2f, 0.3f, 1};
+    const float huge[16] = {3e38f, 0, 0, 0, 0, 3e38f, 0, 0, 0, 0, 3e38f, 0, 0, 0, 0, 1};
+    const struct {
+        const char *path;
+        const float *matrix;   // null: none of its own
+    } kChain[] = {{"/c", huge}, {"/c/a", nullptr}, {"/c/a/b", withNegativeZeros},
+                  {"/c/a/b/d", scale}, {"/c/a/b/d/e", huge}, {"/c/a/b/d/e/f", huge},
+                  {"/c/a/b/d/e/f/g", huge}, {"/c/a/b/d/e/f/g/h", huge}, {"/c/a/b/d/e/f/g/h/i", huge},
+                  {"/c/a/b/d/e/f/g/h/i/j", huge}, {"/c/a/b/d/e/f/g/h/i/j/k", huge},
+                  {"/c/a/b/d/e/f/g/h/i/j/k/l", huge}};
+    bool overflowed = false;
+    for (const auto &link : kChain) {
+        HC_Open_Segment(link.path);
+        if (link.matrix != nullptr) {
+            HC_Set_Modelling_Matrix(link.matrix);
+        }
+        HC_Close_Segment();
+    }
+    for (std::size_t depth = 0; depth < std::size(kChain); ++depth) {
+        Matrix4 expected;
+        for (std::size_t i = depth + 1; i-- > 0;) {
+            if (kChain[i].matrix != nullptr) {
+                expected = expected * Matrix4::fromFloats(kChain[i].matrix);
+            }
+        }
+        expected = Matrix4() * expected;
+        float expectedFloats[16] = {};
+        expected.toFloats(expectedFloats);
+        float viaCall[16] = {};
+        overflowed = overflowed || !expected.isFinite();
+        ASSERT_EQ(HC_Compute_Transform(kChain[depth].path, "object", "world", viaCall), 1) << kChain[depth].path;
+        EXPECT_EQ(std::memcmp(viaCall, expectedFloats, sizeof viaCall), 0) << kChain[depth].path;
+    }
+    EXPECT_TRUE(overflowed);
 }
 
 } // namespace

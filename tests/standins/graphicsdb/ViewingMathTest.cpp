@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace graphicsdb {
 namespace {
@@ -59,6 +61,65 @@ TEST(Matrix4Test, RowVectorsPutTheTranslationLast)
 {
     const Matrix4 m = Matrix4::rotationZ(M_PI / 2) * Matrix4::translation(10, 0, 0);
     ExpectNear(m.transformPoint({1, 0, 0}), {10, 1, 0});
+}
+
+bool SameBits(const Matrix4 &a, const Matrix4 &b)
+{
+    return std::memcmp(a.data(), b.data(), 16 * sizeof(double)) == 0;
+}
+
+// A matrix with every entry distinct and one entry replaced.
+Matrix4 WithEntry(int index, double value)
+{
+    Matrix4 m = Matrix4::rotationZ(0.3) * Matrix4::scale(2, -3, 0.5) * Matrix4::translation(1e30, -7, 1e-300);
+    m[index] = value;
+    return m;
+}
+
+TEST(Matrix4Test, IdentityTimesGivesTheProductBitForBit)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const struct {
+        int index;
+        double value;
+    } kCases[] = {{0, 1.0},  {1, -0.0}, {5, -0.0}, {15, -0.0}, {3, tiny}, {12, -tiny}, {2, 1e308},
+                  {0, inf},  {6, -inf}, {9, nan},  {15, inf},  {14, -nan}, {7, 0.0}};
+    for (const auto &c : kCases) {
+        const Matrix4 m = WithEntry(c.index, c.value);
+        EXPECT_TRUE(SameBits(Matrix4::identityTimes(m), Matrix4() * m)) << c.index << " " << c.value;
+    }
+    const Matrix4 negativeZeros = Matrix4::scale(-0.0, -0.0, -0.0);
+    EXPECT_TRUE(SameBits(Matrix4::identityTimes(negativeZeros), Matrix4() * negativeZeros));
+    EXPECT_TRUE(SameBits(Matrix4::identityTimes(Matrix4()), Matrix4()));
+}
+
+TEST(Matrix4Test, IsFiniteFindsAnyNonFiniteEntry)
+{
+    EXPECT_TRUE(Matrix4().isFinite());
+    EXPECT_TRUE(WithEntry(4, std::numeric_limits<double>::max()).isFinite());
+    const double kBad[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+    for (int index = 0; index < 16; ++index) {
+        for (double bad : kBad) {
+            EXPECT_FALSE(WithEntry(index, bad).isFinite()) << index << " " << bad;
+        }
+    }
+}
+
+TEST(Matrix4Test, FromFloatsKeepsEveryEntry)
+{
+    float in[16];
+    for (int i = 0; i < 16; ++i) {
+        in[i] = (i % 2 == 0 ? -0.0f : 1.5f) * static_cast<float>(i);
+    }
+    in[0] = -0.0f;
+    const Matrix4 m = Matrix4::fromFloats(in);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(m[i], static_cast<double>(in[i]));
+        EXPECT_EQ(std::signbit(m[i]), std::signbit(in[i]));
+    }
 }
 
 TEST(CameraTest, DefaultIsTheRootsOrthographicView)
@@ -141,6 +202,39 @@ TEST(ViewingChainTest, ConvertsBetweenAllFourSystemsAndBack)
     Vec3 pixels;
     ASSERT_TRUE(chain.convert(CoordinateSystem::World, {0, 0, 0}, CoordinateSystem::LocalPixels, pixels));
     ExpectNear(pixels, {50, 25, 0});
+}
+
+TEST(ViewingChainTest, TransformsAreTheProductsOfTheirSteps)
+{
+    // The products as written out, starting from the identity, bit for bit, signed zeros included.
+    Matrix4 objectToWorld = Matrix4::rotationZ(0.3) * Matrix4::translation(0.5, 0, 2);
+    objectToWorld[2] = -0.0;
+    const Camera camera = PerspectiveCamera();
+    const WindowSize window(101, 51);
+    const ViewingChain chain(objectToWorld, camera, window);
+    const Matrix4 steps[3] = {objectToWorld, camera.worldToWindow(), window.windowToPixels()};
+    for (int a = 0; a < 4; ++a) {
+        for (int b = a; b < 4; ++b) {
+            Matrix4 expected;
+            for (int i = a; i < b; ++i) {
+                expected = expected * steps[i];
+            }
+            Matrix4 forward;
+            ASSERT_TRUE(chain.transform(static_cast<CoordinateSystem>(a), static_cast<CoordinateSystem>(b), forward));
+            EXPECT_TRUE(SameBits(forward, expected)) << a << " to " << b;
+            Matrix4 inverse;
+            Matrix4 back;
+            ASSERT_TRUE(expected.inverse(inverse));
+            ASSERT_TRUE(chain.transform(static_cast<CoordinateSystem>(b), static_cast<CoordinateSystem>(a), back));
+            EXPECT_TRUE(SameBits(back, inverse)) << b << " to " << a;
+        }
+    }
+    Matrix4 modelling;
+    ASSERT_TRUE(ViewingChain::modellingTransform(objectToWorld, CoordinateSystem::Object, CoordinateSystem::World,
+                                                 modelling));
+    EXPECT_TRUE(SameBits(modelling, Matrix4() * objectToWorld));
+    EXPECT_EQ(modelling[2], 0.0);
+    EXPECT_FALSE(std::signbit(modelling[2]));
 }
 
 TEST(ViewingChainTest, RefusesPointsBehindAPerspectiveCameraAndSingularSteps)
