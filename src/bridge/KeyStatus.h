@@ -11,7 +11,9 @@ inline bool KeyIsValid(long long key)
     // Larger than any status text.
     constexpr int kStatusCapacity = 128;
     constexpr char kInvalidStatusInitial = 'i';
-    char status[kStatusCapacity] = {};
+    // Only the first character is read: it alone needs a value should nothing be written.
+    char status[kStatusCapacity];
+    status[0] = '\0';
     HC_Show_Key_Status(key, status);
     return status[0] != kInvalidStatusInitial;
 }

@@ -39,7 +39,8 @@ template <std::size_t N>
 bool isOneOf(const char* type, const char* const (&table)[N])
 {
     for (const char* entry : table) {
-        if (std::strcmp(type, entry) == 0) {
+        // The first letters tell the type words apart, so most entries are passed without a call.
+        if (type[0] == entry[0] && std::strcmp(type, entry) == 0) {
             return true;
         }
     }

@@ -18,7 +18,8 @@ bool parseCoordinateSystem(const char *text, CoordinateSystem &out)
     // The names as written: what every caller passes, found without normalizing.
     if (text != nullptr) {
         for (const auto &entry : kSystems) {
-            if (std::strcmp(text, entry.name) == 0) {
+            // The first letters differ: a box query's two words cost one call each.
+            if (text[0] == entry.name[0] && std::strcmp(text, entry.name) == 0) {
                 out = entry.system;
                 return true;
             }

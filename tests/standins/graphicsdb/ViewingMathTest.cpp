@@ -237,6 +237,35 @@ TEST(ViewingChainTest, TransformsAreTheProductsOfTheirSteps)
     EXPECT_FALSE(std::signbit(modelling[2]));
 }
 
+TEST(CoordinateSystemTest, NamesAreFoundAsWrittenAndNormalized)
+{
+    const struct {
+        const char *text;
+        bool known;
+        CoordinateSystem system;
+    } kCases[] = {{"object", true, CoordinateSystem::Object},
+                  {"world", true, CoordinateSystem::World},
+                  {"local window", true, CoordinateSystem::LocalWindow},
+                  {"local pixels", true, CoordinateSystem::LocalPixels},
+                  {"WORLD", true, CoordinateSystem::World},
+                  {"  Object ", true, CoordinateSystem::Object},
+                  {"local\twindow", true, CoordinateSystem::LocalWindow},
+                  {"objects", false, CoordinateSystem::Object},
+                  {"obj", false, CoordinateSystem::Object},
+                  {"w", false, CoordinateSystem::Object},
+                  {"local", false, CoordinateSystem::Object},
+                  {"", false, CoordinateSystem::Object},
+                  {"xworld", false, CoordinateSystem::Object}};
+    for (const auto &c : kCases) {
+        CoordinateSystem system = CoordinateSystem::LocalPixels;
+        EXPECT_EQ(parseCoordinateSystem(c.text, system), c.known) << '"' << c.text << '"';
+        EXPECT_EQ(system, c.known ? c.system : CoordinateSystem::LocalPixels) << '"' << c.text << '"';
+    }
+    CoordinateSystem untouched = CoordinateSystem::World;
+    EXPECT_FALSE(parseCoordinateSystem(nullptr, untouched));
+    EXPECT_EQ(untouched, CoordinateSystem::World);
+}
+
 TEST(ViewingChainTest, RefusesPointsBehindAPerspectiveCameraAndSingularSteps)
 {
     const ViewingChain chain(Matrix4(), PerspectiveCamera(), WindowSize());
