@@ -237,6 +237,21 @@ private:
     std::vector<ChangeListener *> listeners_;
 };
 
+// In line: key resolution and every query on the open segment start here.
+inline Segment &Database::current() const
+{
+    Segment *segment = frames_.currentSegment();
+    return segment ? *segment : *root_;
+}
+
+// "." is what queries on the open segment pass, several times per box or pick: answered in line.
+inline Segment *Database::lookup(const char *pathname, bool report)
+{
+    if (pathname != nullptr && pathname[0] == '.' && pathname[1] == '\0')
+        return &current();
+    return resolvePath(pathname, false, report);
+}
+
 // The common case of the per-vertex calls; see tryOpenVertex.
 inline Object *Database::vertexOpenable(int offset) const
 {

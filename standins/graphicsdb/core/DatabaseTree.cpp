@@ -102,12 +102,6 @@ Database::Database(ErrorChannel &errors) : errors_(errors), paths_(aliases_, err
 
 Database::~Database() { deleteTree(root_); }
 
-Segment &Database::current() const
-{
-    Segment *segment = frames_.currentSegment();
-    return segment ? *segment : *root_;
-}
-
 Object *Database::resolve(HC_KEY key, const Segment &context) const
 {
     if (key <= -2)
@@ -173,11 +167,6 @@ std::string Database::pathname(const Segment &segment) const
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         out += "/" + (*it)->name();
     return out;
-}
-
-Segment *Database::lookup(const char *pathname, bool report)
-{
-    return resolvePath(pathname, false, report);
 }
 
 Segment *Database::resolvePath(const char *pathname, bool create, bool report)

@@ -353,4 +353,41 @@ TEST_F(ViewingComputeTest, TransformOfAChainIsTheProductFromTheIdentityBitForBit
     EXPECT_TRUE(overflowed);
 }
 
+TEST_F(ViewingComputeTest, TheOpenSegmentIsFoundByEverySpellingOfDot)
+{
+    InsertMarker("/", 5, 5, 5);
+    InsertMarker("/s", 1, 2, 3);
+    SetMatrix("/s", 10, 0, 0);
+    const struct {
+        bool open;   // "/s" open, else nothing
+        const char *path;
+    } kCases[] = {{true, "."},  {true, " . "}, {true, "./"}, {true, "/s"}, {true, "./."},
+                  {false, "."}, {false, "/"},  {false, " ."}};
+    for (const auto &c : kCases) {
+        if (c.open) {
+            HC_Open_Segment("/s");
+        }
+        float min[3] = {};
+        float max[3] = {};
+        float matrix[16] = {};
+        EXPECT_EQ(HC_Compute_Circumcuboid(c.path, min, max), 1) << c.path;
+        EXPECT_EQ(HC_Compute_Transform(c.path, "object", "world", matrix), 1) << c.path;
+        // The root bounds its own marker and the placed one of /s.
+        EXPECT_EQ(min[0], c.open ? 1.0f : 5.0f) << c.path;
+        EXPECT_EQ(max[0], c.open ? 1.0f : 11.0f) << c.path;
+        EXPECT_EQ(matrix[12], c.open ? 10.0f : 0.0f) << c.path;
+        if (c.open) {
+            HC_Close_Segment();
+        }
+    }
+    float min[3] = {};
+    float max[3] = {};
+    EXPECT_EQ(HC_Compute_Circumcuboid(nullptr, min, max), 0);
+    EXPECT_EQ(LastCode(), GRAPHICSDB_E_NULL_POINTER);
+    EXPECT_EQ(HC_Compute_Circumcuboid("..", min, max), 0);
+    EXPECT_EQ(LastCode(), GRAPHICSDB_E_BAD_PATH);
+    EXPECT_EQ(HC_Compute_Circumcuboid(".x", min, max), 0);
+    EXPECT_NE(LastCode(), GRAPHICSDB_OK);
+}
+
 } // namespace
