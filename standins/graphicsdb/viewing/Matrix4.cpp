@@ -152,11 +152,13 @@ bool Matrix4::isFinite() const
 {
     // v - v is 0 for a finite v and NaN otherwise, and a NaN stays in the sum. No branch per entry: the
     // matrices asked about are finite.
-    double sum = 0.0;
-    for (double v : m_) {
-        sum += v - v;
+    // Two sums, one for even and one for odd entries, so that the compiler can keep them in one register.
+    double sums[2] = {0.0, 0.0};
+    for (int i = 0; i < 16; i += 2) {
+        sums[0] += m_[i] - m_[i];
+        sums[1] += m_[i + 1] - m_[i + 1];
     }
-    return sum == 0.0;
+    return sums[0] + sums[1] == 0.0;
 }
 
 bool Matrix4::isIdentity() const
