@@ -314,11 +314,6 @@ long long SegmentManager::GetCurrentOpenSegment() const
     return openSegments_.empty() ? -1 : openSegments_.back();
 }
 
-int SegmentManager::NOpenSegments() const
-{
-    return static_cast<int>(openSegments_.size());
-}
-
 bool SegmentManager::IsValidKey(const long long& key)
 {
     return KeyIsValid(key);
@@ -423,11 +418,6 @@ std::string SegmentManager::ToString() const
     }
     text += " ]";
     return text;
-}
-
-bool SegmentManager::geometryOnTop() const
-{
-    return !geometryEntries_.empty() && geometryEntries_.back();
 }
 
 void SegmentManager::Push(const long long& key)

@@ -64,7 +64,8 @@ public:
     // Queries.
     long long GetCurrentOpenSegment() const;
     void GetCurrentRenderId(KavloCore::RenderId& path) const;
-    int NOpenSegments() const;
+    // In line: the scopes of every open and close ask for it.
+    int NOpenSegments() const { return static_cast<int>(openSegments_.size()); }
     bool IsValidKey(const long long& key);
     bool IsSegmentKey(const long long& key);
     bool IsIncludeKey(const long long& key);
@@ -82,7 +83,7 @@ public:
 private:
     void Push(const long long& key);
     void Pop();
-    bool geometryOnTop() const;
+    bool geometryOnTop() const { return !geometryEntries_.empty() && geometryEntries_.back(); }
     void TagSegment(const std::string& name);
 
     // Segment-tree report.
