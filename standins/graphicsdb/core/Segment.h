@@ -107,18 +107,21 @@ private:
     Links &links();
     void dropLinksIfEmpty();
 
-    std::string name_;
-    ItemList items_;
-    ChildNames children_;
-    LocalKeys localKeys_;
-    std::unique_ptr<AttributeSet> attributes_;
+    // Ordered for the queries that walk owner chains (boxes, transforms, key resolution): the matrix
+    // fills the line after the object's own, and its engaged flag shares the next with the box cache and
+    // the local keys; names and items, for building and walking, come after.
     // In place: nearly every node segment of a model has one, and a separate block would cost an
     // allocation each.
     std::optional<Matrix> matrix_;
-    std::unique_ptr<Links> links_;
-    std::unique_ptr<Extension> view_;
     std::unique_ptr<Extension> cache_;
+    LocalKeys localKeys_;
+    std::unique_ptr<Extension> view_;
+    std::unique_ptr<AttributeSet> attributes_;
+    std::unique_ptr<Links> links_;
+    std::string name_;
+    ItemList items_;
     std::unique_ptr<Merged> merged_;
+    ChildNames children_;
     std::uint64_t changeStamp_ = 0;
     int pathLength_ = 0;
     std::uint32_t counts_[kKindCount] = {};
