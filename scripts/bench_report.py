@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the JSON output of stack_bench into docs/performance.md: figures, ratios against the targets
 of the performance issue, the machine, and the command to rerun.
-Usage: bench_report.py <json> <out.md> [--before <earlier json>] [--one-core <json of a run on one core>]"""
+Usage: bench_report.py <json>... <out.md> [--before <earlier json>...] [--before-label <text>]
+       [--one-core <json of a run on one core>...]"""
 import argparse
 import json
 import os
@@ -47,16 +48,14 @@ def fmt(v, digits=3):
     return f"{v:.{digits}g}"
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("json")
-    parser.add_argument("out")
-    parser.add_argument("--before", help="an earlier run's JSON, for a before/after table")
-    parser.add_argument("--before-label", help="what the earlier run was, for the table's heading")
-    parser.add_argument("--one-core", help="JSON of the frame and warm copy run on one processor")
-    args = parser.parse_args()
-    data, runs = load(args.json)
-    out = args.out
+def median(values):
+    ordered = sorted(values)
+    mid = len(ordered) // 2
+    return ordered[mid] if len(ordered) % 2 else (ordered[mid - 1] + ordered[mid]) / 2
+
+
+def target_figures(runs, single):
+    """The targets' figures of one run, as (label, value, limit, limit text, how to show a value)."""
 
     def get(size, what):
         return runs.get(f"{size}/{what}")
@@ -64,6 +63,79 @@ def main():
     def counter(size, what, key):
         b = get(size, what)
         return None if b is None or key not in b else b[key]
+
+    figures = []
+    ray = get("Large", "RayBruteForce")
+    ray_us = ms(ray) * 1e3 if ray else None
+    med_l = counter("Large", "PickVisual", "pick_median_us")
+    p99_l = counter("Large", "PickVisual", "pick_p99_us")
+    med_s = counter("Small", "PickVisual", "pick_median_us")
+    p99_s = counter("Small", "PickVisual", "pick_p99_us")
+    reciprocal = lambda v: f"1/{1 / v:.0f}"
+    if ray_us and med_l:
+        figures.append(("Area pick median / brute-force ray", med_l / ray_us, 1 / 500, "1/500", reciprocal))
+    if ray_us and p99_l:
+        figures.append(("Area pick p99 / brute-force ray", p99_l / ray_us, 1 / 150, "1/150", reciprocal))
+    if med_l and med_s:
+        figures.append(("Pick median large / small", med_l / med_s, 3, "3", fmt))
+    if p99_l and p99_s:
+        figures.append(("Pick p99 large / small", p99_l / p99_s, 3, "3", fmt))
+    build, fresh, warm = get("Large", "Build"), get("Large", "CopyMeshFresh"), get("Large", "CopyMeshWarm")
+    if build and fresh:
+        figures.append(("Scene build / fresh copy of the mesh bytes", ms(build) / ms(fresh), 3, "3", fmt))
+    mem = counter("Large", "Build", "heap_added_per_mesh_byte")
+    if mem is not None:
+        figures.append(("Heap added by the build / mesh bytes", mem, 1.5, "1.5", fmt))
+    box_l = counter("Large", "GetBoxLeaves", "box_median_us")
+    box_s = counter("Small", "GetBoxLeaves", "box_median_us")
+    if box_l is not None:
+        figures.append(("GetBox of one leaf (median, us)", box_l, 2, "2 us", lambda v: f"{v:.2f} us"))
+    if box_l and box_s:
+        figures.append(("GetBox large / small", box_l / box_s, FLAT_LIMIT, fmt(FLAT_LIMIT), fmt))
+    for what, key, label in [("HighlightUnHighlight", "highlight_median_us", "Highlight of one item"),
+                             ("HighlightUnHighlight", "unhighlight_median_us", "UnHighlight of one item"),
+                             ("Select", "select_first100_median_us", "Select of one item (first 100)"),
+                             ("HideShow", "hide_median_us", "Hide of one segment"),
+                             ("HideShow", "show_median_us", "Show of one segment"),
+                             # The same operations over all 1,000 query leaves: distinct, and so
+                             # cache-cold, on the large scene, revisited on the small one.
+                             ("HighlightUnHighlight", "highlight_all_queries_median_us",
+                              "Highlight, all query leaves"),
+                             ("HighlightUnHighlight", "unhighlight_all_queries_median_us",
+                              "UnHighlight, all query leaves"),
+                             ("HideShow", "hide_all_queries_median_us", "Hide, all query leaves"),
+                             ("HideShow", "show_all_queries_median_us", "Show, all query leaves")]:
+        l, s = counter("Large", what, key), counter("Small", what, key)
+        if l and s:
+            figures.append((f"{label}, large / small", l / s, FLAT_LIMIT, fmt(FLAT_LIMIT), fmt))
+    render = get("Large", "RenderFrame")
+    if render and warm:
+        figures.append(("Frame 1024x768 / warm copy of the mesh bytes", ms(render) / ms(warm), 20, "20", fmt))
+    # The renderer draws row bands on the processors it may use; the same frame on one of them.
+    if single:
+        render1, warm1 = single.get("Large/RenderFrame"), single.get("Large/CopyMeshWarm")
+        if render1 and warm1:
+            figures.append(("Frame 1024x768 on one processor / warm copy", ms(render1) / ms(warm1), 20, "20",
+                            fmt))
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("json", nargs="+", help="the JSON outputs of one or more whole runs")
+    parser.add_argument("out")
+    parser.add_argument("--before", nargs="+", help="earlier runs' JSON, for a before/after table")
+    parser.add_argument("--before-label", help="what the earlier runs were, for the table's heading")
+    parser.add_argument("--one-core", nargs="*", default=[],
+                        help="JSON of the frame and warm copy run on one processor, one per run")
+    args = parser.parse_args()
+    loaded = [load(path) for path in args.json]
+    data, runs = loaded[0]
+    singles = [load(path)[1] for path in args.one_core if os.path.exists(path)]
+    out = args.out
+
+    def get(size, what):
+        return runs.get(f"{size}/{what}")
 
     lines = []
     add = lines.append
@@ -81,82 +153,26 @@ def main():
     add(f"- Threads drawing a frame: {min(len(os.sched_getaffinity(0)), 8)} (the processors it may use, at most 8)")
     add(f"- Kernel: {platform.system()} {platform.release()}")
     ctx = data.get("context", {})
-    add(f"- Run: {ctx.get('date', '?')}, build type of the libraries: {ctx.get('library_build_type', '?')} (Google Benchmark's own), project built Release")
+    add(f"- Runs: {len(loaded)} whole runs of the suite, the first at {ctx.get('date', '?')}; build type of the")
+    add(f"  libraries: {ctx.get('library_build_type', '?')} (Google Benchmark's own), project built Release")
     add("- On a shared virtual machine whole runs differ by up to 1.5x from process to process (where the")
-    add("  memory lands); the ratios below are taken within this one run, which keeps most of that out.")
+    add("  memory lands), and not alike for both scene sizes: a ratio of the two sizes moves between runs")
+    add("  far more than either size's own figures suggest. So every run's ratios are taken within that run,")
+    add("  each target is judged by the median of its ratios over the runs, and the range is shown beside it.")
     add("")
     add("## Targets (1,000,000 triangles)")
     add("")
-    add("| Target | Figure | Limit | Met |")
-    add("|---|---:|---:|:---:|")
-
-    def row(label, value, limit, ok, value_text=None, limit_text=None):
-        met = "n/a" if ok is None else ("yes" if ok else "**no**")
-        add(f"| {label} | {value_text or fmt(value)} | {limit_text or fmt(limit)} | {met} |")
-
-    ray = get("Large", "RayBruteForce")
-    ray_us = ms(ray) * 1e3 if ray else None
-    med_l = counter("Large", "PickVisual", "pick_median_us")
-    p99_l = counter("Large", "PickVisual", "pick_p99_us")
-    med_s = counter("Small", "PickVisual", "pick_median_us")
-    p99_s = counter("Small", "PickVisual", "pick_p99_us")
-    if ray_us and med_l:
-        row("Area pick median / brute-force ray", med_l / ray_us, 1 / 500, med_l / ray_us <= 1 / 500,
-            f"1/{ray_us / med_l:.0f} ({med_l:.1f} us / {ray_us:.0f} us)", "1/500")
-    if ray_us and p99_l:
-        row("Area pick p99 / brute-force ray", p99_l / ray_us, 1 / 150, p99_l / ray_us <= 1 / 150,
-            f"1/{ray_us / p99_l:.0f} ({p99_l:.1f} us / {ray_us:.0f} us)", "1/150")
-    if med_l and med_s:
-        row("Pick median large / small", med_l / med_s, 3, med_l / med_s <= 3)
-    if p99_l and p99_s:
-        row("Pick p99 large / small", p99_l / p99_s, 3, p99_l / p99_s <= 3)
-    build = get("Large", "Build")
-    fresh = get("Large", "CopyMeshFresh")
-    warm = get("Large", "CopyMeshWarm")
-    if build and fresh:
-        r = ms(build) / ms(fresh)
-        row("Scene build / fresh copy of the mesh bytes", r, 3, r <= 3,
-            f"{r:.1f} ({ms(build):.1f} ms / {ms(fresh):.2f} ms)")
-    mem = counter("Large", "Build", "heap_added_per_mesh_byte")
-    if mem is not None:
-        row("Heap added by the build / mesh bytes", mem, 1.5, mem <= 1.5,
-            f"{mem:.2f} ({counter('Large', 'Build', 'heap_added_bytes') / 1e6:.1f} MB)")
-    box_l = counter("Large", "GetBoxLeaves", "box_median_us")
-    box_s = counter("Small", "GetBoxLeaves", "box_median_us")
-    if box_l is not None:
-        row("GetBox of one leaf (median)", box_l, 2, box_l < 2, f"{box_l:.2f} us", "2 us")
-    if box_l and box_s:
-        row("GetBox large / small", box_l / box_s, FLAT_LIMIT, box_l / box_s <= FLAT_LIMIT)
-    for what, key, label in [("HighlightUnHighlight", "highlight_median_us", "Highlight of one item"),
-                             ("HighlightUnHighlight", "unhighlight_median_us", "UnHighlight of one item"),
-                             ("Select", "select_first100_median_us", "Select of one item (first 100)"),
-                             ("HideShow", "hide_median_us", "Hide of one segment"),
-                             ("HideShow", "show_median_us", "Show of one segment"),
-                             # The same operations over all 1,000 query leaves: distinct, and so
-                             # cache-cold, on the large scene, revisited on the small one.
-                             ("HighlightUnHighlight", "highlight_all_queries_median_us",
-                              "Highlight, all query leaves"),
-                             ("HighlightUnHighlight", "unhighlight_all_queries_median_us",
-                              "UnHighlight, all query leaves"),
-                             ("HideShow", "hide_all_queries_median_us", "Hide, all query leaves"),
-                             ("HideShow", "show_all_queries_median_us", "Show, all query leaves")]:
-        l, s = counter("Large", what, key), counter("Small", what, key)
-        if l and s:
-            row(f"{label}, large / small (median {l:.2f} us / {s:.2f} us)", l / s, FLAT_LIMIT, l / s <= FLAT_LIMIT)
-    render = get("Large", "RenderFrame")
-    if render and warm:
-        r = ms(render) / ms(warm)
-        row("Frame 1024x768 / warm copy of the mesh bytes", r, 20, r <= 20, f"{r:.1f} ({ms(render):.1f} ms)")
-        # The renderer draws row bands on the processors it may use; the same frame on one of them.
-        if args.one_core and os.path.exists(args.one_core):
-            _, single = load(args.one_core)
-            render1, warm1 = single.get("Large/RenderFrame"), single.get("Large/CopyMeshWarm")
-            if render1 and warm1:
-                r1 = ms(render1) / ms(warm1)
-                row("Frame 1024x768 on one processor / warm copy", r1, 20, r1 <= 20,
-                    f"{r1:.1f} ({ms(render1):.1f} ms)")
-    else:
-        row("Frame 1024x768 / warm copy of the mesh bytes", None, 20, None, "no renderer in this build", "20")
+    add(f"| Target | Median of {len(loaded)} runs | Range | Limit | Met |")
+    add("|---|---:|---:|---:|:---:|")
+    per_run = [target_figures(r, singles[i] if i < len(singles) else None) for i, (_, r) in enumerate(loaded)]
+    for label, _, limit, limit_text, show in per_run[0]:
+        values = [v for figures in per_run for (l, v, *_rest) in figures if l == label]
+        mid = median(values)
+        spread = f"{show(min(values))} - {show(max(values))}" if len(values) > 1 else ""
+        met = "yes" if mid <= limit else "**no**"
+        add(f"| {label} | {show(mid)} | {spread} | {limit_text} | {met} |")
+    if get("Large", "RenderFrame") is None:
+        add("| Frame 1024x768 / warm copy of the mesh bytes | no renderer in this build | | 20 | n/a |")
     add("")
     add(f"\"Flat\" is read as: the large scene's median at most {FLAT_LIMIT}x the small scene's. The plain")
     add("highlight and hide rows compare the same work at both sizes (100 leaves, each visited ten times);")
@@ -164,8 +180,8 @@ def main():
     add("")
     add("## All figures")
     add("")
-    add("Time is per iteration of the benchmark (batches of 1,000 operations where the name says so);")
-    add("per-operation figures are the counters (us = microseconds).")
+    add("The first run's figures. Time is per iteration of the benchmark (batches of 1,000 operations where")
+    add("the name says so); per-operation figures are the counters (us = microseconds).")
     add("")
     add("| Benchmark | Small | Large |")
     add("|---|---|---|")
@@ -193,14 +209,27 @@ def main():
     for short in names:
         add(f"| {short} | {describe(get('Small', short))} | {describe(get('Large', short))} |")
     add("")
-    if args.before and os.path.exists(args.before):
-        _, before = load(args.before)
+    befores = [load(path)[1] for path in (args.before or []) if os.path.exists(path)]
+    if befores:
+        afters = [r for _, r in loaded]
         add("## Before and after")
         add("")
-        add(f"Figures of an earlier build ({args.before_label or '`' + args.before + '`'}) beside this run's.")
+        add(f"Figures of an earlier build ({args.before_label or ', '.join(args.before)}) beside these runs';")
+        add(f"each is the median over the runs ({len(befores)} before, {len(afters)} after). Times of one operation")
+        add("differ between processes by more than most single changes gain; the commit messages carry the")
+        add("instruction counts (callgrind), which repeat exactly.")
         add("")
         add("| Figure | Before | After |")
         add("|---|---:|---:|")
+
+        def figure(r, key, field):
+            b = r.get(key)
+            return None if b is None else (ms(b) if field is None else b.get(field))
+
+        def median_of(rs, value):
+            values = [v for v in (value(r) for r in rs) if v is not None]
+            return median(values) if values else None
+
         picks = [("Large/Build", None, "Large build, ms"), ("Large/CopyMeshFresh", None, "Large fresh copy, ms"),
                  ("Large/Build", "heap_added_per_mesh_byte", "Large heap added / mesh bytes"),
                  ("Large/PickVisual", "pick_median_us", "Large pick median, us"),
@@ -211,19 +240,18 @@ def main():
                  ("Large/HighlightUnHighlight", "highlight_median_us", "Large highlight median, us"),
                  ("Large/RenderFrame", None, "Large frame, ms")]
         for key, field, label in picks:
-            b, a = before.get(key), runs.get(key)
-            value = (lambda r: None if r is None else (ms(r) if field is None else r.get(field)))
-            add(f"| {label} | {fmt(value(b), 4)} | {fmt(value(a), 4)} |")
+            value = lambda r: figure(r, key, field)
+            add(f"| {label} | {fmt(median_of(befores, value), 4)} | {fmt(median_of(afters, value), 4)} |")
 
         # Ratios within each run: what the targets judge, and what a busy machine spoils least.
         def ratio(r, key, field, base_key, reciprocal):
             b, base = r.get(key), r.get(base_key)
             if b is None or base is None:
                 return None
-            figure = ms(b) if field is None else b.get(field, 0.0) * 1e-3
-            if not figure or not ms(base):
+            value = ms(b) if field is None else b.get(field, 0.0) * 1e-3
+            if not value or not ms(base):
                 return None
-            return ms(base) / figure if reciprocal else figure / ms(base)
+            return ms(base) / value if reciprocal else value / ms(base)
 
         ratios = [("Large/Build", None, "Large/CopyMeshFresh", False, "Large build / fresh copy"),
                   ("Large/PickVisual", "pick_median_us", "Large/RayBruteForce", True,
@@ -231,13 +259,14 @@ def main():
                   ("Large/PickVisual", "pick_p99_us", "Large/RayBruteForce", True,
                    "Large brute-force ray / pick p99 (1/x)")]
         for key, field, base_key, reciprocal, label in ratios:
-            add(f"| {label} | {fmt(ratio(before, key, field, base_key, reciprocal), 4)} | "
-                f"{fmt(ratio(runs, key, field, base_key, reciprocal), 4)} |")
+            value = lambda r: ratio(r, key, field, base_key, reciprocal)
+            add(f"| {label} | {fmt(median_of(befores, value), 4)} | {fmt(median_of(afters, value), 4)} |")
         add("")
     add("## Rerun")
     add("")
     add("```")
-    add("bash scripts/bench.sh            # Release build in build-bench/, both sizes, rewrites this file")
+    add("bash scripts/bench.sh            # Release build in build-bench/, three runs of both sizes, rewrites this file")
+    add("KAVLO_BENCH_BEFORE_BIN=<earlier build-bench/bin/stack_bench> bash scripts/bench.sh   # with a before/after table")
     add("build-bench/bin/stack_bench --benchmark_filter=^Small/   # the small scene only (what CI runs)")
     add("```")
     add("")
