@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Turns the JSON output of stack_bench into docs/performance.md: figures, ratios against the targets
-of the performance issue, the machine, and the command to rerun.
+"""Turns the JSON output of stack_bench into docs/performance.md: figures, ratios against the
+performance targets, the machine, and the command to rerun.
 Usage: bench_report.py <json>... <out.md> [--before <earlier json>...] [--before-label <text>]
        [--one-core <json of a run on one core>...]"""
 import argparse
