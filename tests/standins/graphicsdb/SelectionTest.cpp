@@ -19,6 +19,33 @@ int LastCode()
     return GraphicsDb_Last_Error(&error) ? error.code : GRAPHICSDB_OK;
 }
 
+// An n x n grid of cells over world x and y from -1 to 1, inserted as one shell in the open segment:
+// each cell one quad or two triangles, the depth rising by 0.001 a column or a row.
+enum class GridCells { Quads, TrianglePairs };
+enum class GridSlope { AlongColumns, AlongRows };
+void InsertGrid(int n, GridCells cells, GridSlope slope)
+{
+    std::vector<float> points;
+    for (int y = 0; y <= n; ++y) {
+        for (int x = 0; x <= n; ++x) {
+            const int step = slope == GridSlope::AlongColumns ? x : y;
+            points.insert(points.end(), {-1.0f + 2.0f * x / n, -1.0f + 2.0f * y / n, 0.001f * static_cast<float>(step)});
+        }
+    }
+    std::vector<int> faces;
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const int a = y * (n + 1) + x;
+            if (cells == GridCells::Quads) {
+                faces.insert(faces.end(), {4, a, a + 1, a + n + 2, a + n + 1});
+            } else {
+                faces.insert(faces.end(), {3, a, a + 1, a + n + 2, 3, a, a + n + 2, a + n + 1});
+            }
+        }
+    }
+    HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), static_cast<int>(faces.size()), faces.data());
+}
+
 // The picture shows world x and y from -1 to 1 as window x and y (orthographic camera on the z axis).
 class SelectionTest : public ::testing::Test {
 protected:
@@ -320,21 +347,8 @@ TEST_F(SelectionTest, ShellSearchFindsTheFaceUnderTheCentreAmongMany)
 {
     // A 100 x 100 grid of quads over the picture; each face is its own cell.
     const int n = 100;
-    std::vector<float> points;
-    for (int y = 0; y <= n; ++y) {
-        for (int x = 0; x <= n; ++x) {
-            points.insert(points.end(), {-1.0f + 2.0f * x / n, -1.0f + 2.0f * y / n, 0.001f * static_cast<float>(x)});
-        }
-    }
-    std::vector<int> faces;
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const int a = y * (n + 1) + x;
-            faces.insert(faces.end(), {4, a, a + 1, a + n + 2, a + n + 1});
-        }
-    }
     HC_Open_Segment_By_Key(picture_);
-    HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), static_cast<int>(faces.size()), faces.data());
+    InsertGrid(n, GridCells::Quads, GridSlope::AlongColumns);
     HC_Close_Segment();
     ASSERT_EQ(Select(0.301, -0.499, 0.001), 1);
     GraphicsDb_Selection entry{};
@@ -407,23 +421,8 @@ TEST_F(SelectionTest, SelectionsOneAfterAnotherAnswerWhateverRanBefore)
         {"perspective", 3, 0.98, 0.98, 0.01},
     };
     const auto build = [this] {
-        const int n = 260;
-        std::vector<float> points;
-        for (int y = 0; y <= n; ++y) {
-            for (int x = 0; x <= n; ++x) {
-                points.insert(points.end(), {-1.0f + 2.0f * x / n, -1.0f + 2.0f * y / n, 0.001f * static_cast<float>(y)});
-            }
-        }
-        std::vector<int> faces;
-        for (int y = 0; y < n; ++y) {
-            for (int x = 0; x < n; ++x) {
-                const int a = y * (n + 1) + x;
-                faces.insert(faces.end(), {3, a, a + 1, a + n + 2, 3, a, a + n + 2, a + n + 1});
-            }
-        }
         HC_Open_Segment_By_Key(picture_);
-        HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), static_cast<int>(faces.size()),
-                        faces.data());
+        InsertGrid(260, GridCells::TrianglePairs, GridSlope::AlongRows);
         HC_Open_Segment("near");
         Triangle(0.5, 0.5, 0.5);
         HC_Insert_Marker(0.9, 0.9, 0.25);
