@@ -334,16 +334,20 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
     const WindowRect limits = widenedArea_;
     Vec3 *projected = projected_.data();
     unsigned char *sides = sides_.data();
+    const auto projectAll = [&](auto projectOne) {
+        for (std::size_t i = 0; i < pointCount; ++i) {
+            const bool ok = projectOne(points + 3 * i, projected[i]);
+            sides[i] = ok ? sidesBeyond(limits, projected[i]) : kUnprojected;
+        }
+    };
     if (perspective && minimumW >= 0.0) {
-        for (std::size_t i = 0; i < pointCount; ++i) {
-            const bool ok = projectPointInFront(objectToWindow, minimumW, points + 3 * i, projected[i]);
-            sides[i] = ok ? sidesBeyond(limits, projected[i]) : kUnprojected;
-        }
+        projectAll([&](const float *point, Vec3 &window) {
+            return projectPointInFront(objectToWindow, minimumW, point, window);
+        });
     } else {
-        for (std::size_t i = 0; i < pointCount; ++i) {
-            const bool ok = projectPoint(objectToWindow, perspective, minimumW, points + 3 * i, projected[i]);
-            sides[i] = ok ? sidesBeyond(limits, projected[i]) : kUnprojected;
-        }
+        projectAll([&](const float *point, Vec3 &window) {
+            return projectPoint(objectToWindow, perspective, minimumW, point, window);
+        });
     }
     // The primitives that may meet the area, each with the bound visit finds for it.
     queue_.clear();
