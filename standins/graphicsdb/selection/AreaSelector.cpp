@@ -106,6 +106,11 @@ bool AreaSelector::accepts(const Box3 &box)
     return levels_.back().frustum.mayOverlap(box);
 }
 
+bool AreaSelector::acceptsCullBox(const CullBox &box)
+{
+    return levels_.back().frustum.mayOverlap(box);
+}
+
 namespace {
 
 // A point in window coordinates; false when it lies too near a perspective camera (w not above minimumW).

@@ -45,6 +45,7 @@ private:
     void enterSegment(const Segment &segment, const NetState &state) override;
     void leaveSegment(const Segment &segment) override;
     bool accepts(const Box3 &box) override;
+    bool acceptsCullBox(const CullBox &box) override;
     bool cullsRuns() const override { return true; }
     void geometry(Geometry &item, const NetState &state) override;
 

@@ -9,6 +9,45 @@ namespace {
 // Relative slack so that rounding never culls a box that touches the area.
 constexpr double kSlack = 1e-7;
 
+// A box's corners: min x, y, z, then max x, y, z.
+using Corners = double[6];
+
+// A plane with where the corner of a box that reaches farthest along its normal is in Corners, per
+// axis: the max where the coefficient is not negative (a coefficient that is not a number takes the
+// min, as a comparison with it is false).
+template <class Plane> Plane makePlane(double a, double b, double c, double d)
+{
+    const auto far = [](double coefficient, int axis) {
+        return static_cast<unsigned char>(coefficient >= 0.0 ? 3 + axis : axis);
+    };
+    return Plane{a, b, c, d, far(a, 0), far(b, 1), far(c, 2)};
+}
+
+// Whether a plane whose largest value over a box is below zero lies clearly beyond it: by more than the
+// slack, relative to the magnitudes summed. Out of line: most boxes never get here.
+template <class Plane> [[gnu::noinline]] bool culls(const Plane &p, double best, const Corners &corners)
+{
+    const auto largest = [&corners](int axis) {
+        return std::max(std::fabs(corners[axis]), std::fabs(corners[3 + axis]));
+    };
+    const double magnitude =
+        std::fabs(p.a) * largest(0) + std::fabs(p.b) * largest(1) + std::fabs(p.c) * largest(2) + std::fabs(p.d);
+    return best < -kSlack * magnitude;
+}
+
+template <class Plane> bool mayOverlapCorners(const Plane *planes, int count, const Corners &corners)
+{
+    for (int i = 0; i < count; ++i) {
+        const Plane &p = planes[i];
+        // The largest value of the plane over the box, at the corner the normal points to.
+        const double best = p.a * corners[p.farX] + p.b * corners[p.farY] + p.c * corners[p.farZ] + p.d;
+        if (!(best >= 0.0) && culls(p, best, corners)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 AreaFrustum::AreaFrustum(const WindowRect &area, const Matrix4 &m, double minimumW, bool perspective)
@@ -16,20 +55,26 @@ AreaFrustum::AreaFrustum(const WindowRect &area, const Matrix4 &m, double minimu
     // A point p with [p 1] M = (X, Y, Z, W) projects inside when X - left W >= 0, right W - X >= 0,
     // Y - bottom W >= 0 and top W - Y >= 0 (with W > 0). Each is a plane in object space: the column
     // combination dotted with [p 1].
-    auto column = [&m](int c) { return Plane{m[c], m[4 + c], m[8 + c], m[12 + c]}; };
-    const Plane x = column(0);
-    const Plane y = column(1);
-    const Plane w = column(3);
-    auto combine = [](const Plane &p, double s, const Plane &q) {
-        return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d};
+    struct Coefficients {
+        double a;
+        double b;
+        double c;
+        double d;
     };
-    auto negate = [](const Plane &p) { return Plane{-p.a, -p.b, -p.c, -p.d}; };
+    auto column = [&m](int c) { return Coefficients{m[c], m[4 + c], m[8 + c], m[12 + c]}; };
+    const Coefficients x = column(0);
+    const Coefficients y = column(1);
+    const Coefficients w = column(3);
+    auto combine = [](const Coefficients &p, double s, const Coefficients &q) {
+        return makePlane<Plane>(p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d);
+    };
+    auto negate = [](const Coefficients &p) { return Coefficients{-p.a, -p.b, -p.c, -p.d}; };
     planes_[planeCount_++] = combine(x, -area.left, w);
     planes_[planeCount_++] = combine(negate(x), area.right, w);
     planes_[planeCount_++] = combine(y, -area.bottom, w);
     planes_[planeCount_++] = combine(negate(y), area.top, w);
     if (perspective) {
-        planes_[planeCount_++] = Plane{w.a, w.b, w.c, w.d - minimumW};
+        planes_[planeCount_++] = makePlane<Plane>(w.a, w.b, w.c, w.d - minimumW);
     }
 }
 
@@ -40,22 +85,16 @@ bool AreaFrustum::mayOverlap(const Box3 &box) const
     }
     const Vec3 &lo = box.min();
     const Vec3 &hi = box.max();
-    for (int i = 0; i < planeCount_; ++i) {
-        const Plane &p = planes_[i];
-        // The largest value of the plane over the box, at the corner the normal points to.
-        const double best = p.a * (p.a >= 0.0 ? hi.x : lo.x) + p.b * (p.b >= 0.0 ? hi.y : lo.y) +
-                            p.c * (p.c >= 0.0 ? hi.z : lo.z) + p.d;
-        if (best >= 0.0) {
-            continue;
-        }
-        const double magnitude = std::fabs(p.a) * std::max(std::fabs(lo.x), std::fabs(hi.x)) +
-                                 std::fabs(p.b) * std::max(std::fabs(lo.y), std::fabs(hi.y)) +
-                                 std::fabs(p.c) * std::max(std::fabs(lo.z), std::fabs(hi.z)) + std::fabs(p.d);
-        if (best < -kSlack * magnitude) {
-            return false;
-        }
+    return mayOverlapCorners(planes_, planeCount_, {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
+}
+
+bool AreaFrustum::mayOverlap(const CullBox &box) const
+{
+    if (box.empty) {
+        return false;
     }
-    return true;
+    return mayOverlapCorners(planes_, planeCount_,
+                             {box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]});
 }
 
 bool AreaFrustum::mayOverlapBall(const Vec3 &centre, double radius) const

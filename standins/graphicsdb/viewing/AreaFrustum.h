@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphicsdb/viewing/Box3.h"
+#include "graphicsdb/viewing/CullBox.h"
 #include "graphicsdb/viewing/Matrix4.h"
 #include "graphicsdb/viewing/WindowRect.h"
 #include "graphicsdb/viewing/ViewingExport.h"
@@ -17,6 +18,8 @@ public:
     AreaFrustum(const WindowRect &area, const Matrix4 &objectToWindow, double minimumW, bool perspective);
 
     bool mayOverlap(const Box3 &objectBox) const;
+    // The same for a culling box, read in place: the answer mayOverlap gives for it as a Box3.
+    bool mayOverlap(const CullBox &objectBox) const;
     // The same for a ball: often much tighter than its box, and as cheap.
     bool mayOverlapBall(const Vec3 &centre, double radius) const;
 
@@ -26,6 +29,12 @@ private:
         double b;
         double c;
         double d;
+        // Where the corner of a box that reaches farthest along the normal is, per axis, in the box's
+        // corners (min x, y, z, then max x, y, z): its max where the coefficient is not negative. Worked
+        // out once, not at every box.
+        unsigned char farX;
+        unsigned char farY;
+        unsigned char farZ;
     };
 
     Plane planes_[5];

@@ -38,7 +38,7 @@ void DrawnWalk::walkRun(const std::vector<SubtreeBoxes::ChildRun> &runs, std::si
                         const std::vector<SubtreeBoxes::Child> &children, const NetState &state, DrawnVisitor &visitor)
 {
     const SubtreeBoxes::ChildRun &r = runs[run];
-    if (!visitor.accepts(r.box)) {
+    if (!visitor.acceptsCullBox(r.box)) {
         return;
     }
     if (r.right == 0) {
@@ -54,12 +54,12 @@ void DrawnWalk::walkRun(const std::vector<SubtreeBoxes::ChildRun> &runs, std::si
 void DrawnWalk::walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor)
 {
     if (child.drawn == nullptr) {
-        if (visitor.accepts(child.box)) {
+        if (visitor.acceptsCullBox(child.box)) {
             visitor.geometry(static_cast<Geometry &>(*child.item), state);
         }
         return;
     }
-    if (static_cast<int>(path_.size()) >= kMaxLevels || !visitor.accepts(child.box)) {
+    if (static_cast<int>(path_.size()) >= kMaxLevels || !visitor.acceptsCullBox(child.box)) {
         return;
     }
     NetState inner = state;

@@ -36,6 +36,9 @@ public:
     // matter: a child segment, an include's target or an item is skipped when this is false. The start
     // segment's whole subtree is asked for first.
     virtual bool accepts(const Box3 &) { return true; }
+    // The same for the walk's cached boxes of children and runs: a visitor that can read them in place
+    // answers without widening them to a Box3 first, and must answer as accepts would.
+    virtual bool acceptsCullBox(const CullBox &box) { return accepts(static_cast<Box3>(box)); }
     // Whether accepts may also be asked about the union box of a run of consecutive children, to skip
     // the whole run when it says no (it must then say no to each child of the run as well).
     virtual bool cullsRuns() const { return false; }

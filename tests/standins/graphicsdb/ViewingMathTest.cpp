@@ -4,6 +4,7 @@
 #include "graphicsdb/viewing/Box3.h"
 #include "graphicsdb/viewing/Camera.h"
 #include "graphicsdb/viewing/CoordinateSystem.h"
+#include "graphicsdb/viewing/CullBox.h"
 #include "graphicsdb/viewing/Matrix4.h"
 #include "graphicsdb/viewing/ViewingChain.h"
 #include "graphicsdb/viewing/WindowSize.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace graphicsdb {
 namespace {
@@ -376,6 +378,50 @@ TEST(AreaFrustumTest, OrthographicFrustumIgnoresDepth)
                               false);
     EXPECT_TRUE(frustum.mayOverlap(Box3({-0.05, -0.05, 50}, {0.05, 0.05, 60})));
     EXPECT_FALSE(frustum.mayOverlap(Box3({0.2, -0.05, 0}, {0.3, 0.05, 0})));
+}
+
+TEST(AreaFrustumTest, CullBoxesAreAnsweredAsTheirBoxes)
+{
+    // Culling boxes are read in place; the answer must be the one for the same box as a Box3, whatever
+    // the frustum (perspective, orthographic, a rotated and scaled modelling matrix, a small or a wide
+    // area) and wherever the box lies: inside, outside each side, touching an edge, behind the eye,
+    // flat, huge or with infinite bounds.
+    const Camera perspective = PerspectiveCamera();
+    const Camera orthographic;
+    const Matrix4 modelling = Matrix4::rotationZ(0.7) * Matrix4::scale(2, -3, 0.5) * Matrix4::translation(0.3, -0.2, 1);
+    const WindowRect areas[] = {WindowRect::fromBounds(-0.1, 0.1, -0.1, 0.1),
+                                WindowRect::fromBounds(0.2, 0.9, -0.8, -0.3)};
+    std::vector<AreaFrustum> frustums;
+    for (const WindowRect &area : areas) {
+        frustums.emplace_back(area, perspective.worldToWindow(), perspective.minimumW(), true);
+        frustums.emplace_back(area, modelling * perspective.worldToWindow(), perspective.minimumW(), true);
+        frustums.emplace_back(area, orthographic.worldToWindow(), orthographic.minimumW(), false);
+        frustums.emplace_back(area, modelling * orthographic.worldToWindow(), orthographic.minimumW(), false);
+    }
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const Box3 boxes[] = {
+        Box3({-0.05, -0.05, -1}, {0.05, 0.05, 1}),   Box3({0.5, 0.5, -1}, {1, 1, 1}),
+        Box3({-1, -1, 11}, {1, 1, 12}),              Box3({-1, -1, 5}, {1, 1, 12}),
+        Box3({0.1, 0, 0}, {0.3, 0.01, 0}),           Box3({-0.3, -0.01, 0}, {-0.1, 0, 0}),
+        Box3({0.2, -0.05, 0}, {0.3, 0.05, 0}),       Box3({-0.05, 0.2, 0}, {0.05, 0.4, 0}),
+        Box3({-0.05, -0.4, 0}, {0.05, -0.2, 0}),     Box3({0.33, -0.71, -2}, {0.71, -0.2, 3}),
+        Box3({-1e30, -1e30, -1e30}, {1e30, 1e30, 1e30}), Box3({-kInfinity, 0.5, 0}, {-0.5, kInfinity, 1}),
+        Box3({0.7, 0.7, 0.7}, {0.7, 0.7, 0.7}),      Box3({-2, -2, -2}, {-1.5, -1.5, -1.5}),
+    };
+    int kept = 0;
+    int culled = 0;
+    for (std::size_t f = 0; f < frustums.size(); ++f) {
+        for (std::size_t b = 0; b < std::size(boxes); ++b) {
+            const CullBox cull = CullBox::enclosing(boxes[b]);
+            const bool expected = frustums[f].mayOverlap(static_cast<Box3>(cull));
+            EXPECT_EQ(frustums[f].mayOverlap(cull), expected) << "frustum " << f << ", box " << b;
+            (expected ? kept : culled) += 1;
+        }
+        EXPECT_FALSE(frustums[f].mayOverlap(CullBox::enclosing(Box3())));
+    }
+    // The table reaches both answers.
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(culled, 0);
 }
 
 } // namespace
