@@ -6,6 +6,7 @@
 #include "core/Shell.h"
 #include "core/Text.h"
 #include "graphicsdb/selection/GeometryCache.h"
+#include "graphicsdb/viewing/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,33 @@ inline bool projectPointInFront(const Matrix4 &objectToWindow, double minimumW, 
     }
     window = {h.x / h.w, h.y / h.w, h.z / h.w};
     return true;
+}
+
+// projectPointInFront for two points at once (window and the points' coordinates), with the sides of
+// the area each lies beyond (see sidesBeyond) or kUnprojected: the same operations lane by lane. The
+// window point of a point that does not project is left unspecified, as nothing reads it.
+inline void projectPairInFront(const Matrix4 &m, double minimumW, const WindowRect &limits, const float *points,
+                               Vec3 *window, unsigned char *sides)
+{
+    const float *p = points;
+    const float *q = points + 3;
+    const Lanes x{p[0], q[0]};
+    const Lanes y{p[1], q[1]};
+    const Lanes z{p[2], q[2]};
+    // As Matrix4::apply adds them up.
+    const auto coordinate = [&](int c) { return x * m[c] + y * m[4 + c] + z * m[8 + c] + m[12 + c]; };
+    const Lanes w = coordinate(3);
+    const Lanes wx = coordinate(0) / w;
+    const Lanes wy = coordinate(1) / w;
+    const Lanes wz = coordinate(2) / w;
+    const LaneMask shows = w > minimumW;
+    const LaneMask beyond = ((wx < limits.left) & kBeyondLeft) | ((wx > limits.right) & kBeyondRight) |
+                            ((wy < limits.bottom) & kBeyondBottom) | ((wy > limits.top) & kBeyondTop);
+    const LaneMask marked = (shows & beyond) | (~shows & kUnprojected);
+    window[0] = {wx[0], wy[0], wz[0]};
+    window[1] = {wx[1], wy[1], wz[1]};
+    sides[0] = static_cast<unsigned char>(marked[0]);
+    sides[1] = static_cast<unsigned char>(marked[1]);
 }
 
 } // namespace
@@ -339,18 +367,24 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
     const WindowRect limits = widenedArea_;
     Vec3 *projected = projected_.data();
     unsigned char *sides = sides_.data();
-    const auto projectAll = [&](auto projectOne) {
-        for (std::size_t i = 0; i < pointCount; ++i) {
+    const auto projectFrom = [&](std::size_t first, auto projectOne) {
+        for (std::size_t i = first; i < pointCount; ++i) {
             const bool ok = projectOne(points + 3 * i, projected[i]);
             sides[i] = ok ? sidesBeyond(limits, projected[i]) : kUnprojected;
         }
     };
     if (perspective && minimumW >= 0.0) {
-        projectAll([&](const float *point, Vec3 &window) {
+        // Two at a time, the last odd one alone.
+        std::size_t paired = 0;
+        for (; paired + 2 <= pointCount; paired += 2) {
+            projectPairInFront(objectToWindow, minimumW, limits, points + 3 * paired, projected + paired,
+                               sides + paired);
+        }
+        projectFrom(paired, [&](const float *point, Vec3 &window) {
             return projectPointInFront(objectToWindow, minimumW, point, window);
         });
     } else {
-        projectAll([&](const float *point, Vec3 &window) {
+        projectFrom(0, [&](const float *point, Vec3 &window) {
             return projectPoint(objectToWindow, perspective, minimumW, point, window);
         });
     }

@@ -199,30 +199,36 @@ TEST_F(SelectionPruningTest, SmallShellsScannedWholeAnswerAsTheirHierarchySearch
     // A small shell of triangles is scanned face by face; the same shell with one more face, a quad far
     // outside every area, is searched through its hierarchy. Every entry must come out the same, hit point
     // and all, under each visibility, with loose points, and with a perspective camera close enough for
-    // some vertices to lie too near it.
-    std::vector<float> withPoints = sphere_.points;
-    withPoints.insert(withPoints.end(), {0.0f, 0.0f, 0.0f, 0.05f, 0.02f, 0.08f});   // used by no face
-    std::vector<float> farPoints = withPoints;
-    farPoints.insert(farPoints.end(), {50, 50, 50, 51, 50, 50, 51, 51, 50, 50, 51, 50});
-    std::vector<int> withQuad = sphere_.faces;
-    const int first = static_cast<int>(withPoints.size() / 3);
-    withQuad.insert(withQuad.end(), {4, first, first + 1, first + 2, first + 3});
+    // some vertices to lie too near it. In perspective the scan projects the points two at a time, so an
+    // odd number of points is tried too.
     const struct {
         const char *name;
         const char *visibility;
         const char *projection;
         double eyeZ;
+        int loosePoints;
     } cases[] = {
-        {"faces", "", "orthographic", 10.0},
-        {"edges only", "faces=off", "orthographic", 10.0},
-        {"vertices only", "faces=off, edges=off", "orthographic", 10.0},
-        {"perspective", "", "perspective", 3.0},
-        {"perspective, vertices only", "faces=off, edges=off", "perspective", 3.0},
-        {"perspective from far, w near 1", "", "perspective", 40.0},
-        {"perspective, vertices too near the camera", "", "perspective", 0.12},
-        {"perspective, edges only, too near", "faces=off", "perspective", 0.12},
+        {"faces", "", "orthographic", 10.0, 2},
+        {"edges only", "faces=off", "orthographic", 10.0, 2},
+        {"vertices only", "faces=off, edges=off", "orthographic", 10.0, 2},
+        {"perspective", "", "perspective", 3.0, 2},
+        {"perspective, vertices only", "faces=off, edges=off", "perspective", 3.0, 2},
+        {"perspective from far, w near 1", "", "perspective", 40.0, 2},
+        {"perspective, vertices too near the camera", "", "perspective", 0.12, 2},
+        {"perspective, edges only, too near", "faces=off", "perspective", 0.12, 2},
+        {"perspective, an odd number of points", "", "perspective", 3.0, 1},
+        {"perspective, vertices only, an odd number of points", "faces=off, edges=off", "perspective", 3.0, 1},
+        {"perspective, too near, an odd number of points", "", "perspective", 0.12, 1},
     };
     for (const auto &c : cases) {
+        std::vector<float> withPoints = sphere_.points;
+        const float loose[] = {0.0f, 0.0f, 0.0f, 0.05f, 0.02f, 0.08f};   // used by no face
+        withPoints.insert(withPoints.end(), loose, loose + 3 * c.loosePoints);
+        std::vector<float> farPoints = withPoints;
+        farPoints.insert(farPoints.end(), {50, 50, 50, 51, 50, 50, 51, 51, 50, 50, 51, 50});
+        std::vector<int> withQuad = sphere_.faces;
+        const int first = static_cast<int>(withPoints.size() / 3);
+        withQuad.insert(withQuad.end(), {4, first, first + 1, first + 2, first + 3});
         std::vector<std::vector<Entry>> answers[2];
         for (int searched = 0; searched < 2; ++searched) {
             Build(searched == 0 ? withPoints : farPoints, searched == 0 ? sphere_.faces : withQuad, c.visibility);
