@@ -13,19 +13,19 @@ void DrawnWalk::walk(Segment &start, DrawnVisitor &visitor)
     const NetState state = database_.ownershipState(start);
     visitor.enterSegment(start, state);
     if (visitor.accepts(boxes_.subtree(start))) {
-        walkSegment(start, state, visitor);
+        walkSegment(start, state, visitor, true);
     }
     visitor.leaveSegment(start);
     path_.clear();
 }
 
-void DrawnWalk::walkSegment(Segment &segment, const NetState &state, DrawnVisitor &visitor)
+void DrawnWalk::walkSegment(Segment &segment, const NetState &state, DrawnVisitor &visitor, bool boxAccepted)
 {
     const std::vector<SubtreeBoxes::Child> &children = boxes_.children(segment);
     if (visitor.cullsRuns()) {
         const std::vector<SubtreeBoxes::ChildRun> &runs = boxes_.runs(segment);
         if (!runs.empty()) {
-            walkRun(runs, 0, children, state, visitor);
+            walkRuns(runs, children, state, visitor, boxAccepted);
             return;
         }
     }
@@ -34,21 +34,32 @@ void DrawnWalk::walkSegment(Segment &segment, const NetState &state, DrawnVisito
     }
 }
 
-void DrawnWalk::walkRun(const std::vector<SubtreeBoxes::ChildRun> &runs, std::size_t run,
-                        const std::vector<SubtreeBoxes::Child> &children, const NetState &state, DrawnVisitor &visitor)
+void DrawnWalk::walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs,
+                         const std::vector<SubtreeBoxes::Child> &children, const NetState &state, DrawnVisitor &visitor,
+                         bool firstAccepted)
 {
-    const SubtreeBoxes::ChildRun &r = runs[run];
-    if (!visitor.acceptsCullBox(r.box)) {
-        return;
-    }
-    if (r.right == 0) {
-        for (std::uint32_t i = r.begin; i < r.end; ++i) {
-            walkChild(children[i], state, visitor);
+    // Depth first in item order, without a call per run: a run's first half follows it, so only the
+    // second halves wait. A tree of n runs is at most about log2(n) deep, far below the stack's size.
+    std::uint32_t waiting[kRunStackSize];
+    int top = 0;
+    std::uint32_t run = 0;
+    for (;;) {
+        const SubtreeBoxes::ChildRun &r = runs[run];
+        if ((run == 0 && firstAccepted) || visitor.acceptsCullBox(r.box)) {
+            if (r.right != 0 && top < kRunStackSize) {
+                waiting[top++] = r.right;
+                ++run;
+                continue;
+            }
+            for (std::uint32_t i = r.begin; i < r.end; ++i) {
+                walkChild(children[i], state, visitor);
+            }
         }
-        return;
+        if (top == 0) {
+            return;
+        }
+        run = waiting[--top];
     }
-    walkRun(runs, run + 1, children, state, visitor);
-    walkRun(runs, r.right, children, state, visitor);
 }
 
 void DrawnWalk::walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor)
@@ -66,7 +77,8 @@ void DrawnWalk::walkChild(const SubtreeBoxes::Child &child, const NetState &stat
     inner.enter(*child.drawn, database_.merged(*child.drawn));
     path_.push_back(DrawnLevel{child.drawn, child.item->kind() == Kind::Include ? child.item : nullptr});
     visitor.enterSegment(*child.drawn, inner);
-    walkSegment(*child.drawn, inner, visitor);
+    // Without a matrix of its own, the segment's children are in the frame its box was just accepted in.
+    walkSegment(*child.drawn, inner, visitor, child.drawn->matrix() == nullptr);
     visitor.leaveSegment(*child.drawn);
     path_.pop_back();
 }

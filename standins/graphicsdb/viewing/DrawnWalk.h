@@ -49,6 +49,8 @@ public:
 class DrawnWalk {
 public:
     static constexpr int kMaxLevels = 256;
+    // Second halves of runs waiting while the first is walked: enough for the run tree of any vector.
+    static constexpr int kRunStackSize = 64;
 
     DrawnWalk(Database &database, SubtreeBoxes &boxes) : database_(database), boxes_(boxes) {}
 
@@ -57,9 +59,12 @@ public:
     const std::vector<DrawnLevel> &path() const { return path_; }
 
 private:
-    void walkSegment(Segment &segment, const NetState &state, DrawnVisitor &visitor);
-    void walkRun(const std::vector<SubtreeBoxes::ChildRun> &runs, std::size_t run,
-                 const std::vector<SubtreeBoxes::Child> &children, const NetState &state, DrawnVisitor &visitor);
+    // boxAccepted: the visitor has just accepted the segment's whole subtree in the frame of its children
+    // (the box of the first run), which is then not asked about again.
+    void walkSegment(Segment &segment, const NetState &state, DrawnVisitor &visitor, bool boxAccepted);
+    // Runs and children of one segment; firstAccepted: the first run, which holds them all, is accepted.
+    void walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs, const std::vector<SubtreeBoxes::Child> &children,
+                  const NetState &state, DrawnVisitor &visitor, bool firstAccepted);
     void walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor);
 
     Database &database_;

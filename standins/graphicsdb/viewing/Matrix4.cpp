@@ -9,7 +9,7 @@ Matrix4::Matrix4() : m_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1} {}
 
 Matrix4 Matrix4::fromDoubles(const double m[16])
 {
-    Matrix4 r;
+    Matrix4 r(Uninitialized{});
     for (int i = 0; i < 16; ++i) {
         r.m_[i] = m[i];
     }

@@ -299,5 +299,64 @@ TEST_F(SelectionPruningTest, ReportsExactlyTheShellsATestOfEveryFaceReports)
     EXPECT_GT(missAreas, 40);
 }
 
+TEST_F(SelectionPruningTest, ShellsTiedInDistanceComeInWalkOrderHoweverTheirRunsAreCulled)
+{
+    // Segments of many children are walked by runs of children, culled whole. Coincident shells tie in
+    // distance and depth and so are listed in walk order: every near one must be found, in child order,
+    // whatever the number of children (one run, a few, a deep tree of them), which of them lie far off
+    // (so that runs around them are culled), and whether the children are placed by matrices (the
+    // runs' boxes then lie in another frame than the segment's own box) or not.
+    const struct {
+        const char *name;
+        int children;
+        int nearEvery;   // child i lies under the area when i % nearEvery == nearAt
+        int nearAt;
+        bool placed;
+    } cases[] = {
+        {"three children, all near", 3, 1, 0, false},   {"five children, every other", 5, 2, 1, true},
+        {"seventeen, every third", 17, 3, 0, false},    {"sixty, every seventh", 60, 7, 3, true},
+        {"sixty, only the last", 60, 60, 59, false},    {"130, only the first", 130, 130, 0, true},
+        {"130, every fifth", 130, 5, 4, false},         {"130, all near", 130, 1, 0, true},
+    };
+    const float far[3] = {5.0f, 0.0f, 0.0f};
+    for (const auto &c : cases) {
+        GraphicsDb_Reset();
+        ShowWorldSquare(kPicture, 101);
+        ASSERT_FALSE(HasFatalFailure());
+        std::vector<HC_KEY> near;
+        HC_Open_Segment_By_Key(GraphicsDb_Lookup(kPicture));
+        HC_Open_Segment("row");
+        for (int i = 0; i < c.children; ++i) {
+            const bool isNear = i % c.nearEvery == c.nearAt;
+            std::vector<float> points = sphere_.points;
+            if (!c.placed && !isNear) {
+                for (std::size_t k = 0; k < points.size(); ++k) {
+                    points[k] += far[k % 3];
+                }
+            }
+            HC_Open_Segment(("leaf" + std::to_string(i)).c_str());
+            if (c.placed) {
+                const std::vector<float> m = Placement(isNear ? 0.0 : far[0], 0.0, 0.0, 0.0, 1.0);
+                HC_Set_Modelling_Matrix(m.data());
+            }
+            const HC_KEY shell = HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(),
+                                                 static_cast<int>(sphere_.faces.size()), sphere_.faces.data());
+            if (isNear) {
+                near.push_back(shell);
+            }
+            HC_Close_Segment();
+        }
+        HC_Close_Segment();
+        HC_Close_Segment();
+        const int count = HC_Compute_Selection_By_Area(kPicture, nullptr, "v", -0.01, 0.01, -0.01, 0.01);
+        ASSERT_EQ(count, static_cast<int>(near.size())) << c.name;
+        for (int i = 0; i < count; ++i) {
+            GraphicsDb_Selection entry{};
+            ASSERT_EQ(GraphicsDb_Inspect_Selection(i, &entry), 1);
+            EXPECT_EQ(entry.keys[0], near[static_cast<std::size_t>(i)]) << c.name << ", entry " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace graphicsdb
