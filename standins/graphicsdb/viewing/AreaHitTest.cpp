@@ -42,14 +42,14 @@ double ExtentSquared(const Vec3 *p, int n)
 
 AreaHitTest::AreaHitTest(const WindowRect &area) : area_(area), cx_(area.centreX()), cy_(area.centreY()) {}
 
-double AreaHitTest::squaredDistanceToCentre(const Vec3 &p) const
+inline double AreaHitTest::squaredDistanceToCentre(const Vec3 &p) const
 {
     const double dx = p.x - cx_;
     const double dy = p.y - cy_;
     return dx * dx + dy * dy;
 }
 
-Vec3 AreaHitTest::nearestOnSegment(const Vec3 &a, const Vec3 &b) const
+inline Vec3 AreaHitTest::nearestOnSegment(const Vec3 &a, const Vec3 &b) const
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -63,14 +63,24 @@ Vec3 AreaHitTest::nearestOnSegment(const Vec3 &a, const Vec3 &b) const
     return {a.x + t * dx, a.y + t * dy, a.z + t * (b.z - a.z)};
 }
 
-bool AreaHitTest::segmentMeets(const Vec3 &a, const Vec3 &b) const
+inline bool AreaHitTest::meets(const Vec3 &a, const Vec3 &b) const
 {
     double t0 = 0.0;
     double t1 = 1.0;
     return ClipSegmentToRect(area_, a.x, a.y, b.x, b.y, t0, t1);
 }
 
+bool AreaHitTest::segmentMeets(const Vec3 &a, const Vec3 &b) const
+{
+    return meets(a, b);
+}
+
 bool AreaHitTest::containsCentre(const Vec3 *points, int n) const
+{
+    return holdsCentre(points, n);
+}
+
+inline bool AreaHitTest::holdsCentre(const Vec3 *points, int n) const
 {
     bool inside = false;
     for (int i = 0, j = n - 1; i < n; j = i++) {
@@ -82,7 +92,7 @@ bool AreaHitTest::containsCentre(const Vec3 *points, int n) const
     return inside;
 }
 
-double AreaHitTest::zAtCentre(const Vec3 *points, int n) const
+inline double AreaHitTest::zAtCentre(const Vec3 *points, int n) const
 {
     for (int i = 1; i + 1 < n; ++i) {
         const Vec3 &a = points[0];
@@ -119,7 +129,7 @@ bool AreaHitTest::testPoint(const Vec3 &p, NearestHit &best) const
 
 bool AreaHitTest::testSegment(const Vec3 &a, const Vec3 &b, NearestHit &best) const
 {
-    if (!segmentMeets(a, b)) {
+    if (!meets(a, b)) {
         return false;
     }
     const Vec3 near = nearestOnSegment(a, b);
@@ -160,15 +170,15 @@ bool AreaHitTest::testFace(const Vec3 *points, int n, NearestHit &best) const
         return testPolyline(points, n, best);
     }
     const bool flat = std::fabs(SignedArea2(points, n)) <= kFlatFace * ExtentSquared(points, n);
-    if (!flat && containsCentre(points, n)) {
+    if (!flat && holdsCentre(points, n)) {
         best.offer(0.0, {cx_, cy_, zAtCentre(points, n)});
         return true;
     }
-    bool meets = false;
-    for (int i = 0, j = n - 1; i < n && !meets; j = i++) {
-        meets = segmentMeets(points[j], points[i]);
+    bool touches = false;
+    for (int i = 0, j = n - 1; i < n && !touches; j = i++) {
+        touches = meets(points[j], points[i]);
     }
-    if (!meets) {
+    if (!touches) {
         return false;
     }
     // The face is hit; its point nearest the centre lies on its outline.

@@ -35,11 +35,14 @@ public:
     bool containsCentre(const Vec3 *points, int n) const;
 
 private:
-    double squaredDistanceToCentre(const Vec3 &p) const;
+    // In line where the tests of this class use them (a face test calls them per edge).
+    inline double squaredDistanceToCentre(const Vec3 &p) const;
     // The point of segment ab nearest the centre, z interpolated.
-    Vec3 nearestOnSegment(const Vec3 &a, const Vec3 &b) const;
+    inline Vec3 nearestOnSegment(const Vec3 &a, const Vec3 &b) const;
     // Window z at the centre inside a face, from the fan triangle that holds it.
-    double zAtCentre(const Vec3 *points, int n) const;
+    inline double zAtCentre(const Vec3 *points, int n) const;
+    inline bool meets(const Vec3 &a, const Vec3 &b) const;
+    inline bool holdsCentre(const Vec3 *points, int n) const;
 
     WindowRect area_;
     double cx_;
