@@ -64,6 +64,7 @@ std::vector<SelectionEntry> AreaSelector::select(Segment &start, const Camera &c
     // A selection that failed half way may have left levels behind.
     levels_.clear();
     entries_.clear();
+    entries_.reserve(lastEntryCount_);
     order_ = 0;
     ancestorKeys_.clear();
     for (const Segment *s = start.owner(); s != nullptr; s = s->owner()) {
@@ -73,6 +74,7 @@ std::vector<SelectionEntry> AreaSelector::select(Segment &start, const Camera &c
     if (projected_.size() > kKeptProjections) {
         releaseProjections();
     }
+    lastEntryCount_ = entries_.size();
     std::vector<SelectionEntry> entries = std::move(entries_);
     entries_.clear();
     return entries;
@@ -88,13 +90,18 @@ void AreaSelector::releaseProjections()
     shellStamp_ = 0;
 }
 
+AreaSelector::Level::Level(const Matrix4 &net, const Matrix4 &worldToWindow, const WindowRect &area,
+                           double minimumW, bool perspective)
+    : objectToWindow(net * worldToWindow), frustum(area, objectToWindow, minimumW, perspective)
+{
+    for (int i = 0; i < 12; ++i) {
+        reach[i] = std::fabs(objectToWindow[i]);
+    }
+}
+
 void AreaSelector::enterSegment(const Segment &, const NetState &state)
 {
-    const Matrix4 objectToWindow = Matrix4::fromDoubles(state.net.data()) * worldToWindow_;
-    levels_.push_back(Level{objectToWindow, {}, AreaFrustum(area_, objectToWindow, minimumW_, perspective_)});
-    for (int i = 0; i < 12; ++i) {
-        levels_.back().reach[i] = std::fabs(objectToWindow[i]);
-    }
+    levels_.emplace_back(Matrix4::fromDoubles(state.net.data()), worldToWindow_, area_, minimumW_, perspective_);
 }
 
 void AreaSelector::leaveSegment(const Segment &)

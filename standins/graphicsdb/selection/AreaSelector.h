@@ -37,6 +37,10 @@ private:
     // Per entered segment: its object-to-window matrix, the magnitudes of its first three rows (how far
     // half extents move each coordinate) and the area's frustum in its coordinates.
     struct Level {
+        // Built in place: a level is entered for every segment the walk goes into.
+        Level(const Matrix4 &net, const Matrix4 &worldToWindow, const WindowRect &area, double minimumW,
+              bool perspective);
+
         Matrix4 objectToWindow;
         double reach[12];
         AreaFrustum frustum;
@@ -91,6 +95,8 @@ private:
     std::vector<Level> levels_;
     std::vector<HC_KEY> ancestorKeys_;
     std::vector<SelectionEntry> entries_;
+    // Entries of the last selection: the next one reserves as many, rather than growing step by step.
+    std::size_t lastEntryCount_ = 0;
     std::size_t order_ = 0;
     std::vector<Vec3> scratch_;
     std::vector<ShellBvh::Candidate> queue_;
