@@ -24,14 +24,15 @@ constexpr std::size_t kKeptProjections = std::size_t{1} << 16;
 // lost.
 constexpr double kRectangleMargin = 1e-9;
 
-// Sides of the area a projected vertex lies beyond (by more than the margin), and a vertex too near a
-// perspective camera to project.
+// Sides of the area a projected vertex lies beyond (by more than the margin), and a vertex that projects
+// at all (one too near a perspective camera does not, and is marked 0). A primitive may meet the area
+// exactly when the marks of its corners have kProjects and no side in common.
 constexpr unsigned char kBeyondLeft = 1;
 constexpr unsigned char kBeyondRight = 2;
 constexpr unsigned char kBeyondBottom = 4;
 constexpr unsigned char kBeyondTop = 8;
-constexpr unsigned char kBeyondSides = 15;
-constexpr unsigned char kUnprojected = 16;
+constexpr unsigned char kProjects = 16;
+constexpr unsigned char kUnprojected = 0;
 
 } // namespace
 
@@ -147,7 +148,7 @@ inline bool projectPointInFront(const Matrix4 &objectToWindow, double minimumW, 
 }
 
 // projectPointInFront for two points at once (window and the points' coordinates), with the sides of
-// the area each lies beyond (see sidesBeyond) or kUnprojected: the same operations lane by lane. The
+// the area each lies beyond and kProjects, or kUnprojected: the same operations lane by lane. The
 // window point of a point that does not project is left unspecified, as nothing reads it.
 inline void projectPairInFront(const Matrix4 &m, double minimumW, const WindowRect &limits, const float *points,
                                Vec3 *window, unsigned char *sides)
@@ -166,7 +167,7 @@ inline void projectPairInFront(const Matrix4 &m, double minimumW, const WindowRe
     const LaneMask shows = w > minimumW;
     const LaneMask beyond = ((wx < limits.left) & kBeyondLeft) | ((wx > limits.right) & kBeyondRight) |
                             ((wy < limits.bottom) & kBeyondBottom) | ((wy > limits.top) & kBeyondTop);
-    const LaneMask marked = (shows & beyond) | (~shows & kUnprojected);
+    const LaneMask marked = shows & (beyond | kProjects);
     window[0] = {wx[0], wy[0], wz[0]};
     window[1] = {wx[1], wy[1], wz[1]};
     sides[0] = static_cast<unsigned char>(marked[0]);
@@ -377,7 +378,8 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
     const auto projectFrom = [&](std::size_t first, auto projectOne) {
         for (std::size_t i = first; i < pointCount; ++i) {
             const bool ok = projectOne(points + 3 * i, projected[i]);
-            sides[i] = ok ? sidesBeyond(limits, projected[i]) : kUnprojected;
+            sides[i] = ok ? static_cast<unsigned char>(sidesBeyond(limits, projected[i]) | kProjects)
+                          : kUnprojected;
         }
     };
     if (perspective && minimumW >= 0.0) {
@@ -399,20 +401,18 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
     queue_.clear();
     const std::uint16_t *corners = bvh.corners();
     const auto count = static_cast<std::uint32_t>(bvh.primitiveCount());
-    for (std::uint32_t rank = 0; rank < count; ++rank, corners += 3) {
-        const unsigned a = sides[corners[0]];
-        const unsigned b = sides[corners[1]];
-        const unsigned c = sides[corners[2]];
+    for (std::uint32_t rank = 0; rank < count; ++rank) {
+        const std::uint16_t *corner = corners + 3 * static_cast<std::size_t>(rank);
         // All beyond one side: its rectangle misses the area. A vertex that does not project: not drawn.
-        if (((a & b & c) | ((a | b | c) & kUnprojected)) != 0) {
+        if ((sides[corner[0]] & sides[corner[1]] & sides[corner[2]]) != kProjects) {
             continue;
         }
         if (!vertices && !ShellBvh::isFace(bvh.primitive(rank))) {
             continue;
         }
-        const Vec3 &p = projected[corners[0]];
-        const Vec3 &q = projected[corners[1]];
-        const Vec3 &r = projected[corners[2]];
+        const Vec3 &p = projected[corner[0]];
+        const Vec3 &q = projected[corner[1]];
+        const Vec3 &r = projected[corner[2]];
         ShellBvh::Candidate bound =
             rectangleBound(std::min({p.x, q.x, r.x}), std::max({p.x, q.x, r.x}), std::min({p.y, q.y, r.y}),
                            std::max({p.y, q.y, r.y}), std::min({p.z, q.z, r.z}));
