@@ -120,6 +120,13 @@ bool AreaSelector::acceptsCullBox(const CullBox &box)
     return levels_.back().frustum.mayOverlap(box);
 }
 
+void AreaSelector::beginRuns(const CullBox &all)
+{
+    // A segment of many children mostly lies wholly in front of a perspective camera: its boxes and balls
+    // are then tested against the sides of the area alone.
+    levels_.back().frustum.leaveOutNearPlaneWithin(all);
+}
+
 namespace {
 
 // A point in window coordinates; false when it lies too near a perspective camera (w not above minimumW).

@@ -51,6 +51,7 @@ private:
     bool accepts(const Box3 &box) override;
     bool acceptsCullBox(const CullBox &box) override;
     bool cullsRuns() const override { return true; }
+    void beginRuns(const CullBox &all) override;
     void geometry(Geometry &item, const NetState &state) override;
 
     bool testShell(Geometry &item, const NetState &state, NearestHit &best);

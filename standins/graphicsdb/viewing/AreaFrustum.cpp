@@ -8,6 +8,8 @@ namespace {
 
 // Relative slack so that rounding never culls a box that touches the area.
 constexpr double kSlack = 1e-7;
+// Relative margin by which a box must lie in front of a plane for the plane to be left out.
+constexpr double kInFrontMargin = 1e-12;
 
 // A box's corners: min x, y, z, then max x, y, z.
 using Corners = double[6];
@@ -75,6 +77,31 @@ AreaFrustum::AreaFrustum(const WindowRect &area, const Matrix4 &m, double minimu
     planes_[planeCount_++] = combine(negate(y), area.top, w);
     if (perspective) {
         planes_[planeCount_++] = makePlane<Plane>(w.a, w.b, w.c, w.d - minimumW);
+        nearPlane_ = true;
+    }
+}
+
+void AreaFrustum::leaveOutNearPlaneWithin(const CullBox &box)
+{
+    if (!nearPlane_ || box.empty) {
+        return;
+    }
+    const Plane &p = planes_[planeCount_ - 1];
+    const Corners corners{box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]};
+    // The least value of the plane over the box, at the corner opposite the far one. Rounding is far
+    // below the margin, so the exact least value is positive too, and so is the plane's value at every
+    // point of the box.
+    const double least = p.a * corners[p.farX >= 3 ? p.farX - 3 : p.farX + 3] +
+                         p.b * corners[p.farY >= 3 ? p.farY - 3 : p.farY + 3] +
+                         p.c * corners[p.farZ >= 3 ? p.farZ - 3 : p.farZ + 3] + p.d;
+    const auto largest = [&corners](int axis) {
+        return std::max(std::fabs(corners[axis]), std::fabs(corners[3 + axis]));
+    };
+    const double magnitude =
+        std::fabs(p.a) * largest(0) + std::fabs(p.b) * largest(1) + std::fabs(p.c) * largest(2) + std::fabs(p.d);
+    if (least > kInFrontMargin * magnitude) {
+        --planeCount_;
+        nearPlane_ = false;
     }
 }
 

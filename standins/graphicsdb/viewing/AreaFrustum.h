@@ -22,6 +22,12 @@ public:
     bool mayOverlap(const CullBox &objectBox) const;
     // The same for a ball: often much tighter than its box, and as cheap.
     bool mayOverlapBall(const Vec3 &centre, double radius) const;
+    // Leaves out the plane of a perspective camera's near limit when the whole box lies clearly in front
+    // of it: then it culls no box inside, nor a ball around points inside, and the answers for those
+    // stay the same.
+    void leaveOutNearPlaneWithin(const CullBox &box);
+    // The planes a box is tested against: the area's four sides and, in perspective, the near limit.
+    int planeCount() const { return planeCount_; }
 
 private:
     struct Plane {
@@ -39,6 +45,7 @@ private:
 
     Plane planes_[5];
     int planeCount_ = 0;
+    bool nearPlane_ = false;   // the last plane
 };
 
 } // namespace graphicsdb

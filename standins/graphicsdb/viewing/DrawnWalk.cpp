@@ -40,6 +40,7 @@ void DrawnWalk::walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs,
 {
     // Depth first in item order, without a call per run: a run's first half follows it, so only the
     // second halves wait. A tree of n runs is at most about log2(n) deep, far below the stack's size.
+    visitor.beginRuns(runs.front().box);
     std::uint32_t waiting[kRunStackSize];
     int top = 0;
     std::uint32_t run = 0;

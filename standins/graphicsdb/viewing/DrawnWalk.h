@@ -42,6 +42,9 @@ public:
     // Whether accepts may also be asked about the union box of a run of consecutive children, to skip
     // the whole run when it says no (it must then say no to each child of the run as well).
     virtual bool cullsRuns() const { return false; }
+    // Before the runs of the innermost entered segment are asked about: the box of the first run, which
+    // holds every box asked about until the segment is left (or another segment entered).
+    virtual void beginRuns(const CullBox &) {}
     // An item of the innermost entered segment, drawn with state.
     virtual void geometry(Geometry &item, const NetState &state) = 0;
 };

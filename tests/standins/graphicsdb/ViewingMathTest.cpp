@@ -424,5 +424,39 @@ TEST(AreaFrustumTest, CullBoxesAreAnsweredAsTheirBoxes)
     EXPECT_GT(culled, 0);
 }
 
+TEST(AreaFrustumTest, LeavingOutTheNearPlaneChangesNoAnswerWithinTheBox)
+{
+    // Within a box wholly in front of the camera's near limit the near plane culls nothing, so leaving
+    // it out changes no answer for boxes or balls inside; a box reaching behind the eye keeps the plane.
+    const Camera camera = PerspectiveCamera();   // eye at z = 10, looking down -z
+    const Matrix4 modelling = Matrix4::rotationZ(0.4) * Matrix4::translation(0.2, -0.1, 0.5);
+    const WindowRect area = WindowRect::fromBounds(-0.1, 0.1, -0.05, 0.15);
+    const Box3 inFront({-3, -3, -4}, {3, 3, 9});
+    const Box3 inside[] = {
+        Box3({-0.05, -0.05, -1}, {0.05, 0.05, 1}), Box3({0.5, 0.5, -1}, {1, 1, 1}),
+        Box3({-3, -3, 8.9}, {3, 3, 9}),             Box3({0.1, 0, 0}, {0.3, 0.01, 0}),
+        Box3({-3, -3, -4}, {3, 3, 9}),              Box3({2, 2, 8}, {3, 3, 9}),
+    };
+    for (const Matrix4 &m : {camera.worldToWindow(), modelling * camera.worldToWindow()}) {
+        const AreaFrustum full(area, m, camera.minimumW(), true);
+        AreaFrustum trimmed = full;
+        trimmed.leaveOutNearPlaneWithin(CullBox::enclosing(inFront));
+        ASSERT_EQ(full.planeCount(), 5);
+        ASSERT_EQ(trimmed.planeCount(), 4);
+        for (const Box3 &box : inside) {
+            EXPECT_EQ(trimmed.mayOverlap(CullBox::enclosing(box)), full.mayOverlap(CullBox::enclosing(box)));
+            EXPECT_EQ(trimmed.mayOverlap(box), full.mayOverlap(box));
+            const Vec3 centre = (box.min() + box.max()) * 0.5;
+            const double radius = (box.max() - box.min()).length() * 0.5;
+            EXPECT_EQ(trimmed.mayOverlapBall(centre, radius), full.mayOverlapBall(centre, radius));
+        }
+    }
+    AreaFrustum across(area, camera.worldToWindow(), camera.minimumW(), true);
+    across.leaveOutNearPlaneWithin(CullBox::enclosing(Box3({-1, -1, 5}, {1, 1, 12})));
+    EXPECT_EQ(across.planeCount(), 5);
+    EXPECT_FALSE(across.mayOverlap(Box3({-1, -1, 11}, {1, 1, 12})));   // behind the eye: still culled
+    EXPECT_FALSE(across.mayOverlapBall({0, 0, 11.5}, 0.2));
+}
+
 } // namespace
 } // namespace graphicsdb
