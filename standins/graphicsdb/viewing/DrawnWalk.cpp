@@ -1,5 +1,6 @@
 #include "graphicsdb/viewing/DrawnWalk.h"
 
+#include "core/AttributeSet.h"
 #include "core/Database.h"
 #include "core/Geometry.h"
 #include "core/Segment.h"
@@ -74,13 +75,27 @@ void DrawnWalk::walkChild(const SubtreeBoxes::Child &child, const NetState &stat
     if (static_cast<int>(path_.size()) >= kMaxLevels || !visitor.acceptsCullBox(child.box)) {
         return;
     }
+    Segment &segment = *child.drawn;
+    const AttributeSet &merged = database_.merged(segment);
+    // A segment that sets nothing and has no matrix (a plain grouping segment) is drawn with the state
+    // it is entered with: no copy of it to make.
+    if (segment.matrix() == nullptr && merged.empty()) {
+        walkInto(child, state, visitor);
+        return;
+    }
     NetState inner = state;
-    inner.enter(*child.drawn, database_.merged(*child.drawn));
-    path_.push_back(DrawnLevel{child.drawn, child.item->kind() == Kind::Include ? child.item : nullptr});
-    visitor.enterSegment(*child.drawn, inner);
+    inner.enter(segment, merged);
+    walkInto(child, inner, visitor);
+}
+
+void DrawnWalk::walkInto(const SubtreeBoxes::Child &child, const NetState &inner, DrawnVisitor &visitor)
+{
+    Segment &segment = *child.drawn;
+    path_.push_back(DrawnLevel{&segment, child.item->kind() == Kind::Include ? child.item : nullptr});
+    visitor.enterSegment(segment, inner);
     // Without a matrix of its own, the segment's children are in the frame its box was just accepted in.
-    walkSegment(*child.drawn, inner, visitor, child.drawn->matrix() == nullptr);
-    visitor.leaveSegment(*child.drawn);
+    walkSegment(segment, inner, visitor, segment.matrix() == nullptr);
+    visitor.leaveSegment(segment);
     path_.pop_back();
 }
 

@@ -69,6 +69,8 @@ private:
     void walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs, const std::vector<SubtreeBoxes::Child> &children,
                   const NetState &state, DrawnVisitor &visitor, bool firstAccepted);
     void walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor);
+    // Into an accepted subsegment or include target, drawn with inner.
+    void walkInto(const SubtreeBoxes::Child &child, const NetState &inner, DrawnVisitor &visitor);
 
     Database &database_;
     SubtreeBoxes &boxes_;

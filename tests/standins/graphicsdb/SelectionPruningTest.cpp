@@ -358,5 +358,87 @@ TEST_F(SelectionPruningTest, ShellsTiedInDistanceComeInWalkOrderHoweverTheirRuns
     }
 }
 
+TEST_F(SelectionPruningTest, PlainGroupingSegmentsPassOnWhatTheyAreEnteredWith)
+{
+    // A segment that sets nothing and has no matrix is walked with the state it was entered with. The
+    // same scene with those segments each holding a user option (which draws nothing differently, but
+    // makes them walk the general way) must select the same entries, with the same hit points, under
+    // whatever their ancestors set: visibility, a matrix, or both.
+    const struct {
+        const char *name;
+        const char *visibility;
+        bool placed;
+    } cases[] = {
+        {"nothing set above", "", false},
+        {"faces off above", "faces=off", false},
+        {"faces and edges off above", "faces=off, edges=off", false},
+        {"placed above", "", true},
+        {"placed, faces off above", "faces=off", true},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::vector<Entry>> answers[2];
+        for (int marked = 0; marked < 2; ++marked) {
+            GraphicsDb_Reset();
+            placed_.clear();
+            ShowWorldSquare(kPicture, 101);
+            ASSERT_FALSE(HasFatalFailure());
+            HC_Open_Segment_By_Key(GraphicsDb_Lookup(kPicture));
+            HC_Open_Segment("top");
+            if (*c.visibility != '\0') {
+                HC_Set_Visibility(c.visibility);
+            }
+            if (c.placed) {
+                const std::vector<float> m = Placement(0.1, -0.05, 0.4, 0.3, 1.3);
+                HC_Set_Modelling_Matrix(m.data());
+            }
+            for (int i = 0; i < 6; ++i) {
+                HC_Open_Segment(("plain" + std::to_string(i)).c_str());
+                if (marked == 1) {
+                    HC_Set_User_Options("note=walked the general way");
+                }
+                HC_Open_Segment("inner");
+                if (marked == 1) {
+                    HC_Set_User_Options("note=walked the general way");
+                }
+                const double x = -0.6 + 0.4 * (i % 4);
+                const double y = -0.2 + 0.4 * (i / 4);
+                std::vector<float> points = sphere_.points;
+                for (std::size_t k = 0; k < points.size(); k += 3) {
+                    points[k] += static_cast<float>(x);
+                    points[k + 1] += static_cast<float>(y);
+                }
+                const HC_KEY shell = HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(),
+                                                     static_cast<int>(sphere_.faces.size()), sphere_.faces.data());
+                placed_.push_back(Placed{shell, {}, x, y});
+                HC_Close_Segment();
+                HC_Close_Segment();
+            }
+            HC_Close_Segment();
+            HC_Close_Segment();
+            for (const WindowRect &area : Areas()) {
+                answers[marked].push_back(Select(area));
+            }
+        }
+        int hits = 0;
+        for (std::size_t a = 0; a < answers[0].size(); ++a) {
+            const std::vector<Entry> &plain = answers[0][a];
+            const std::vector<Entry> &general = answers[1][a];
+            ASSERT_EQ(plain.size(), general.size()) << c.name << ", area " << a;
+            hits += plain.empty() ? 0 : 1;
+            for (std::size_t i = 0; i < plain.size(); ++i) {
+                EXPECT_EQ(plain[i].shell, general[i].shell) << c.name << ", area " << a << ", entry " << i;
+                EXPECT_EQ(plain[i].keyCount, general[i].keyCount);
+                EXPECT_EQ(plain[i].distance, general[i].distance) << c.name << ", area " << a << ", entry " << i;
+                EXPECT_EQ(plain[i].z, general[i].z) << c.name << ", area " << a << ", entry " << i;
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(plain[i].window[k], general[i].window[k]) << c.name << ", area " << a;
+                    EXPECT_EQ(plain[i].world[k], general[i].world[k]) << c.name << ", area " << a;
+                }
+            }
+        }
+        EXPECT_GT(hits, 10) << c.name;
+    }
+}
+
 } // namespace
 } // namespace graphicsdb
