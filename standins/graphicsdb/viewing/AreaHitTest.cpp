@@ -169,8 +169,8 @@ bool AreaHitTest::testFace(const Vec3 *points, int n, NearestHit &best) const
     if (n < 3) {
         return testPolyline(points, n, best);
     }
-    const bool flat = std::fabs(SignedArea2(points, n)) <= kFlatFace * ExtentSquared(points, n);
-    if (!flat && holdsCentre(points, n)) {
+    // Whether the face is flat matters only when it holds the centre, which most faces tested do not.
+    if (holdsCentre(points, n) && !(std::fabs(SignedArea2(points, n)) <= kFlatFace * ExtentSquared(points, n))) {
         best.offer(0.0, {cx_, cy_, zAtCentre(points, n)});
         return true;
     }
