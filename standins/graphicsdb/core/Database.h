@@ -252,20 +252,27 @@ inline Segment *Database::lookup(const char *pathname, bool report)
     return resolvePath(pathname, false, report);
 }
 
-// The common case of the per-vertex calls; see tryOpenVertex.
+// The common case of the per-vertex calls; see tryOpenVertex. An open geometry frame carries the
+// offsets that may open (Frame::openable), so that a vertex opens after one compare.
 inline Object *Database::vertexOpenable(int offset) const
 {
     const Frame *top = frames_.top();
-    if (top && top->kind == FrameKind::Geometry && top->object->hasVertices() &&
-        static_cast<const PointGeometry &>(*top->object).hasPoint(offset) && !frames_.full())
+    if (top && static_cast<unsigned>(offset) < static_cast<unsigned>(top->openable))
         return top->object;
     return nullptr;
+}
+
+// Whether none of three values is NaN or infinite: v - v is 0 for every finite v and NaN otherwise, so
+// that one compare checks all three.
+inline bool allFinite(double x, double y, double z)
+{
+    return (x - x) + (y - y) + (z - z) == 0.0;
 }
 
 inline PointGeometry *Database::normalTarget(double x, double y, double z) const
 {
     const Frame *top = frames_.top();
-    if (!top || top->kind != FrameKind::Vertex || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+    if (!top || top->kind != FrameKind::Vertex || !allFinite(x, y, z))
         return nullptr;
     return static_cast<PointGeometry *>(top->object);
 }
@@ -281,7 +288,7 @@ inline bool Database::tryCloseVertex()
     const Frame *top = frames_.top();
     if (!top || top->kind != FrameKind::Vertex)
         return false;
-    frames_.pop();
+    frames_.popItem();
     return true;
 }
 

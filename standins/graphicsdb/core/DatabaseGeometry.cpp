@@ -291,7 +291,8 @@ void Database::openGeometry(HC_KEY key)
     if (frames_.full())
         return fail(errors_, GRAPHICSDB_E_TOO_DEEP, kTooDeep);
     if (Geometry *geometry = resolveGeometry(key))
-        frames_.pushItem(FrameKind::Geometry, *geometry, -1);
+        frames_.pushGeometry(*geometry,
+                             geometry->hasVertices() ? static_cast<PointGeometry &>(*geometry).pointCount() : 0);
 }
 
 void Database::closeGeometry()

@@ -12,11 +12,15 @@ enum class FrameKind : unsigned char { Segment = 1, Geometry, Vertex };
 
 struct Frame {
     // Built in place on the stack: a frame assembled elsewhere and copied in stalls the copy's load.
-    Frame(FrameKind frameKind, Object *frameObject, int frameVertex)
-        : kind(frameKind), object(frameObject), vertex(frameVertex)
+    Frame(FrameKind frameKind, Object *frameObject, int frameVertex, int frameOpenable = 0)
+        : kind(frameKind), openable(frameOpenable), object(frameObject), vertex(frameVertex)
     {
     }
     FrameKind kind;
+    // Geometry frames: the offsets below this open a vertex without further checks, decided once when
+    // the geometry opens (its point count, or 0 when it has no vertices or the stack has no room for a
+    // vertex frame). 0 in every other frame, so that one unsigned compare stands for all of the checks.
+    int openable;
     Object *object;   // the segment, or the geometry item of a geometry or vertex frame
     int vertex;       // vertex frames only
 };
@@ -34,6 +38,12 @@ public:
     void pushSegment(Segment &segment);
     // A geometry frame (vertex -1) or a vertex frame of a geometry item.
     void pushItem(FrameKind kind, Object &item, int vertex) { frames_.emplace_back(kind, &item, vertex); }
+    // A geometry frame whose vertices 0 ... pointCount - 1 the common way may open (see Frame::openable).
+    void pushGeometry(Object &item, int pointCount)
+    {
+        const int openable = frames_.size() + 1 < kMaxFrames ? pointCount : 0;
+        frames_.emplace_back(FrameKind::Geometry, &item, -1, openable);
+    }
     // As pushItem while the stack has room, else false with nothing pushed: a vertex frame is pushed for
     // every vertex of a mesh, and growing belongs to the general way.
     bool tryPushItem(FrameKind kind, Object &item, int vertex)
@@ -43,6 +53,8 @@ public:
         frames_.emplace_back(kind, &item, vertex);
         return true;
     }
+    // The top frame, known to be a geometry or vertex frame.
+    void popItem() { frames_.pop_back(); }
     void pop()
     {
         if (frames_.back().kind == FrameKind::Segment)

@@ -11,12 +11,12 @@
 
 namespace {
 
-enum class Op { OpenGeometry, CloseGeometry, OpenVertex, CloseVertex, SetNormal, CloseSegment };
-enum class Item { Shell, Polyline, Marker };
+enum class Op { OpenGeometry, CloseGeometry, OpenVertex, CloseVertex, SetNormal, CloseSegment, OpenSegments };
+enum class Item { Shell, Polyline, Marker, EmptyShell, Count };
 
 struct Step {
     Op op;
-    int value = 0;            // OpenGeometry: an Item; OpenVertex: the offset
+    int value = 0;            // OpenGeometry: an Item; OpenVertex: the offset; OpenSegments: how many
     double x = 0, y = 0, z = 0;   // SetNormal
 };
 
@@ -36,6 +36,10 @@ Step openVertex(int offset) { return {Op::OpenVertex, offset}; }
 Step closeVertex() { return {Op::CloseVertex}; }
 Step normal(double x, double y, double z) { return {Op::SetNormal, 0, x, y, z}; }
 Step closeSegment() { return {Op::CloseSegment}; }
+// Opens the segment of the items again, count times: frames up to the stack's limit.
+Step openSegments(int count) { return {Op::OpenSegments, count}; }
+
+constexpr int kMaxFrames = 4096;
 
 const Script kScripts[] = {
     {"every vertex of a shell", {openGeometry(Item::Shell), openVertex(0), normal(0, 0, 1), closeVertex(),
@@ -62,6 +66,17 @@ const Script kScripts[] = {
                           closeVertex(), openVertex(0), openVertex(1), closeVertex(), closeVertex(), closeGeometry(),
                           closeVertex()}},
     {"nothing open at all", {closeSegment(), openVertex(0), normal(0, 0, 1), closeVertex(), closeVertex()}},
+    {"a shell without points", {openGeometry(Item::EmptyShell), openVertex(0), normal(0, 0, 1), closeVertex(),
+                                openVertex(-1), closeGeometry()}},
+    {"a vertex frame as the last frame there is room for",
+     {openSegments(kMaxFrames - 3), openGeometry(Item::Shell), openVertex(3), normal(0, 0, 1), closeVertex(),
+      openVertex(0), normal(1, 0, 0), closeVertex(), closeGeometry()}},
+    {"a geometry frame as the last frame there is room for",
+     {openSegments(kMaxFrames - 2), openGeometry(Item::Shell), openVertex(0), normal(0, 0, 1), closeVertex(),
+      openVertex(4), closeGeometry(), openGeometry(Item::Polyline), openVertex(1), closeGeometry()}},
+    {"a geometry opened again after the stack was full",
+     {openSegments(kMaxFrames - 1), openGeometry(Item::Shell), closeSegment(), closeSegment(), openGeometry(Item::Shell),
+      openVertex(2), normal(0, 1, 0), closeVertex(), closeGeometry()}},
 };
 
 class VertexCalls : public GraphicsDbTest, public ::testing::WithParamInterface<Script> {
@@ -70,13 +85,14 @@ protected:
     static std::string run(const Script &script, Way way)
     {
         GraphicsDb_Reset();
-        HC_KEY items[3];
+        HC_KEY items[static_cast<int>(Item::Count)];
         static const float points[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
         static const int faces[] = {4, 0, 1, 2, 3};
-        HC_Open_Segment("/s");
+        const HC_KEY segment = HC_Open_Segment("/s");
         items[static_cast<int>(Item::Shell)] = HC_Insert_Shell(4, points, 5, faces);
         items[static_cast<int>(Item::Polyline)] = HC_Insert_Polyline(3, points);
         items[static_cast<int>(Item::Marker)] = HC_Insert_Marker(0, 0, 0);
+        items[static_cast<int>(Item::EmptyShell)] = HC_Insert_Shell(0, points, 0, faces);
         if (way == Way::Journal)
             GraphicsDb_Journal_Enable(1);
         if (way == Way::UnrelatedFault) {
@@ -84,7 +100,7 @@ protected:
         }
         std::ostringstream trace;
         for (const Step &step : script.steps) {
-            perform(step, items);
+            perform(step, segment, items);
             trace << describe() << "\n";
         }
         GraphicsDb_Journal_Enable(0);
@@ -95,7 +111,7 @@ protected:
     }
 
 private:
-    static void perform(const Step &step, const HC_KEY *items)
+    static void perform(const Step &step, HC_KEY segment, const HC_KEY *items)
     {
         switch (step.op) {
         case Op::OpenGeometry:
@@ -115,6 +131,10 @@ private:
             break;
         case Op::CloseSegment:
             HC_Close_Segment();
+            break;
+        case Op::OpenSegments:
+            for (int i = 0; i < step.value; ++i)
+                HC_Open_Segment_By_Key(segment);
             break;
         }
     }
