@@ -60,11 +60,10 @@ std::string keyText(HC_KEY key) { return std::to_string(key); }
 
 constexpr std::uint32_t kFloatExponent = 0x7f800000u;
 constexpr long long kCheckBlock = 256;
-constexpr std::uint32_t kTriangleCount = 3;
 constexpr int kLanes = 4;
 
-// Four 32-bit lanes, one SSE register: the checks below run over every coordinate and face list entry
-// of a model, and written lane-wise they take one compare per four values.
+// Four 32-bit lanes, one SSE register: the check below runs over every coordinate of a model, and
+// written lane-wise it takes one compare per four values.
 using Lanes = std::uint32_t __attribute__((vector_size(16)));
 
 Lanes loadLanes(const void *at)
@@ -104,24 +103,6 @@ bool finite(const float *values, long long count)
     return true;
 }
 
-// Whether a face list is triangles only, (3, a, b, c) each with every index below pointCount. A face
-// is one register: (entry - offset) > limit, unsigned, in any lane is a fault, so that the count must be
-// 3 and each index at most pointCount - 1. One pass without early exits; what fails it goes to the
-// face-by-face checks.
-bool validTriangles(const int *faceList, int faceListLength, int pointCount)
-{
-    if (pointCount <= 0 || faceListLength % kLanes != 0)
-        return false;
-    const auto top = static_cast<std::uint32_t>(pointCount - 1);
-    const Lanes offset = {kTriangleCount, 0, 0, 0};
-    const Lanes limit = {0, top, top, top};
-    Lanes bad = {0, 0, 0, 0};
-#pragma GCC unroll 4
-    for (int i = 0; i < faceListLength; i += kLanes)
-        bad |= reinterpret_cast<Lanes>(loadLanes(faceList + i) - offset > limit);
-    return !anyLane(bad);
-}
-
 std::vector<float> copyPoints(int count, const float *points)
 {
     return std::vector<float>(points, points + 3 * static_cast<std::size_t>(count));
@@ -145,11 +126,13 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
         return -1;
     }
-    // Triangles, the common case, in one pass; anything else goes face by face through the checks below,
-    // which report the first fault.
-    if (faceListLength > 0 && validTriangles(faceList, faceListLength, pointCount))
-        return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faceListLength / 4, true)
-            .nativeKey();
+    // Triangles, the common case, checked and taken in one pass; anything else goes face by face through
+    // the checks below, which report the first fault.
+    if (faceListLength > 0) {
+        TriangleIndices triangles;
+        if (triangles.assignIfTriangles(faceList, faceListLength, pointCount))
+            return newItem<Shell>(copyPoints(pointCount, points), std::move(triangles)).nativeKey();
+    }
     int faces = 0;
     long long i = 0;
     bool onlyTriangles = true;

@@ -13,6 +13,12 @@ Shell::Shell(HC_KEY native, std::vector<float> points, const int *faceList, int 
         faceList_.assign(faceList, faceList + faceListLength);
 }
 
+Shell::Shell(HC_KEY native, std::vector<float> points, TriangleIndices triangles)
+    : PointGeometry(Kind::Shell, native, std::move(points)), triangles_(std::move(triangles)),
+      faceCount_(triangles_.triangleCount()), compact_(true)
+{
+}
+
 const std::vector<int> &Shell::faceList() const
 {
     if (compact_ && faceList_.empty())

@@ -16,6 +16,8 @@ public:
     // every count is 3.
     Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount,
           bool onlyTriangles);
+    // Triangles only, as TriangleIndices::assignIfTriangles took them.
+    Shell(HC_KEY native, std::vector<float> points, TriangleIndices triangles);
 
     // The face list form, built from the triangles the first time it is asked for after a change.
     const std::vector<int> &faceList() const;

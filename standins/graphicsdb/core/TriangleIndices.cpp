@@ -1,12 +1,144 @@
 #include "core/TriangleIndices.h"
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace graphicsdb {
 
 namespace {
 constexpr int kTriangle = 3;
+constexpr int kFace = kTriangle + 1;   // a triangle's entries in a face list: the count, then the indices
 constexpr int kNarrowLimit = 1 << 16;   // point counts up to this index in 16 bits
 constexpr unsigned kHalfMask = 0xFFFFu;
+constexpr int kLanes = 4;
+
+// Four 32-bit lanes: one face of a face list of triangles.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+Lanes loadLanes(const void *at)
+{
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+
+// Whether a face list is triangles only, (3, a, b, c) each with every index below pointCount. A face
+// is one register: (entry - offset) > limit, unsigned, in any lane is a fault, so that the count must be
+// 3 and each index at most pointCount - 1. One pass without early exits.
+bool validTriangles(const int *faceList, int faceListLength, int pointCount)
+{
+    const auto top = static_cast<std::uint32_t>(pointCount - 1);
+    const Lanes offset = {kTriangle, 0, 0, 0};
+    const Lanes limit = {0, top, top, top};
+    Lanes bad = {0, 0, 0, 0};
+#pragma GCC unroll 4
+    for (int i = 0; i < faceListLength; i += kLanes)
+        bad |= reinterpret_cast<Lanes>(loadLanes(faceList + i) - offset > limit);
+    return (bad[0] | bad[1] | bad[2] | bad[3]) == 0;
+}
+
+// One face of the narrow form, checked as validTriangles checks it.
+bool narrowTriangle(const int *face, std::uint32_t top, std::uint16_t *out)
+{
+    if (face[0] != kTriangle || static_cast<std::uint32_t>(face[1]) > top ||
+        static_cast<std::uint32_t>(face[2]) > top || static_cast<std::uint32_t>(face[3]) > top)
+        return false;
+    out[0] = static_cast<std::uint16_t>(face[1]);
+    out[1] = static_cast<std::uint16_t>(face[2]);
+    out[2] = static_cast<std::uint16_t>(face[3]);
+    return true;
+}
 } // namespace
+
+#if defined(__SSE2__)
+namespace {
+// Point counts up to this take the packed check below.
+constexpr int kPackedPoints = 32767;
+
+__m128i loadFace(const int *face) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(face)); }
+
+// A check of two packed faces: a lane is not 0 where (lane - 3) or (index lane - pointCount + 1), unsigned,
+// is above 0, that is where the count is not 3 or an index not below pointCount.
+__m128i faultyFaces(__m128i faces, __m128i offset, __m128i limit)
+{
+    return _mm_subs_epu16(_mm_sub_epi16(faces, offset), limit);
+}
+
+// Writes the indices of two packed faces, each face's three leading its half of the register. Each store
+// writes one index beyond its face, which the next write overwrites.
+void storeFaces(__m128i faces, std::uint16_t *out)
+{
+    const __m128i lead = _mm_shufflehi_epi16(_mm_shufflelo_epi16(faces, _MM_SHUFFLE(3, 3, 2, 1)), _MM_SHUFFLE(3, 3, 2, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), lead);
+    _mm_storeh_pd(reinterpret_cast<double *>(out + kTriangle), _mm_castsi128_pd(lead));
+}
+
+// The faces of a mesh of at most kPackedPoints points, packed to signed 16 bits, two to a register,
+// four a step. A valid entry packs unchanged and any other saturates to a value no valid entry has
+// (32,767, beyond the last point, or a negative), so that the check runs on the packed lanes. A step writes
+// one index beyond its faces, so the last faces (one to four) are left to the caller. Answers the faces
+// done; valid is false when one of them fails.
+std::size_t packTriangles(const int *faceList, std::size_t triangles, int pointCount, std::uint16_t *out, bool &valid)
+{
+    constexpr std::size_t kStep = 4;
+    const auto top = static_cast<short>(pointCount - 1);
+    const __m128i offset = _mm_setr_epi16(kTriangle, 0, 0, 0, kTriangle, 0, 0, 0);
+    const __m128i limit = _mm_setr_epi16(0, top, top, top, 0, top, top, top);
+    __m128i bad = _mm_setzero_si128();
+    std::size_t t = 0;
+    for (; t + kStep < triangles; t += kStep) {
+        const int *faces = faceList + kFace * t;
+        const __m128i first = _mm_packs_epi32(loadFace(faces), loadFace(faces + kFace));
+        const __m128i second = _mm_packs_epi32(loadFace(faces + 2 * kFace), loadFace(faces + 3 * kFace));
+        bad = _mm_or_si128(bad, _mm_or_si128(faultyFaces(first, offset, limit), faultyFaces(second, offset, limit)));
+        storeFaces(first, out + kTriangle * t);
+        storeFaces(second, out + kTriangle * (t + 2));
+    }
+    valid = _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
+    return t;
+}
+} // namespace
+#endif
+
+bool TriangleIndices::narrowTriangles(const int *faceList, std::size_t triangles, int pointCount, std::uint16_t *out)
+{
+    std::size_t t = 0;
+#if defined(__SSE2__)
+    if (pointCount <= kPackedPoints) {
+        bool valid = true;
+        t = packTriangles(faceList, triangles, pointCount, out, valid);
+        if (!valid)
+            return false;
+    }
+#endif
+    const auto top = static_cast<std::uint32_t>(pointCount - 1);
+    for (; t < triangles; ++t)
+        if (!narrowTriangle(faceList + kFace * t, top, out + kTriangle * t))
+            return false;
+    return true;
+}
+
+bool TriangleIndices::assignIfTriangles(const int *faceList, int faceListLength, int pointCount)
+{
+    clear();
+    if (pointCount <= 0 || faceListLength <= 0 || faceListLength % kFace != 0)
+        return false;
+    if (pointCount > kNarrowLimit) {
+        if (!validTriangles(faceList, faceListLength, pointCount))
+            return false;
+        assign(faceList, faceListLength, pointCount);
+        return true;
+    }
+    const auto triangles = static_cast<std::size_t>(faceListLength / kFace);
+    halves_.resize(kTriangle * triangles);
+    if (narrowTriangles(faceList, triangles, pointCount, halves_.data()))
+        return true;
+    clear();
+    return false;
+}
 
 void TriangleIndices::push(int index)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,10 @@ class TriangleIndices {
 public:
     // From a valid face list of triangles only, whose indices are below pointCount.
     void assign(const int *faceList, int faceListLength, int pointCount);
+    // From any face list: takes its indices and answers true when it is triangles only, (3, a, b, c)
+    // with every index below pointCount; else answers false and holds nothing. Checks and copies in one
+    // pass, as it runs over every triangle of a model.
+    bool assignIfTriangles(const int *faceList, int faceListLength, int pointCount);
     int triangleCount() const { return static_cast<int>(halves_.size() / (wide_ ? 6 : 3)); }
     int index(int triangle, int corner) const
     {
@@ -29,6 +34,9 @@ public:
     long long bytes() const;
 
 private:
+    // The narrow form's pass: whether every face is a triangle with indices below pointCount, written
+    // into out (3 per triangle) as it goes.
+    static bool narrowTriangles(const int *faceList, std::size_t triangles, int pointCount, std::uint16_t *out);
     void widen();
     void push(int index);
 

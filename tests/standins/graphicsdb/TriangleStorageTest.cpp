@@ -3,6 +3,8 @@
 // faces in place.
 #include "GraphicsDbFixture.h"
 
+#include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,6 +113,120 @@ TEST_F(TriangleStorage, MergedTrianglesPastSixteenBitsReadBackWidened)
         expected.push_back(i % 4 == 0 ? 3 : a.faces[i] + 40002);
     }
     EXPECT_EQ(faceList(first), expected);
+}
+
+// A face list of triangles is checked and taken in one pass, several faces at a time; anything it refuses
+// goes through the face-by-face checks. For faults of every kind at the first, a middle and the last face
+// and in every entry of the face, the insertion fails with the message of the first fault, as the
+// face-by-face checks (written out again below) find it, and a list without fault is taken as bare indices.
+class TriangleChecks : public TriangleStorage {
+protected:
+    // The first fault of a face list as the face-by-face checks report it, or "" for none.
+    static std::string firstFault(const std::vector<int> &faces, int pointCount)
+    {
+        const long long length = static_cast<long long>(faces.size());
+        for (long long i = 0; i < length;) {
+            const int count = faces[static_cast<std::size_t>(i)];
+            if (count < 3)
+                return "a face needs at least 3 vertices; face list entry " + std::to_string(i);
+            if (count > length - i - 1)
+                return "the face list ends inside a face at entry " + std::to_string(i);
+            for (long long j = i + 1; j <= i + count; ++j) {
+                const int index = faces[static_cast<std::size_t>(j)];
+                if (index < 0 || index >= pointCount)
+                    return "a face names a point outside the shell at entry " + std::to_string(j);
+            }
+            i += count + 1;
+        }
+        return "";
+    }
+
+    static bool onlyTriangles(const std::vector<int> &faces)
+    {
+        for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1)
+            if (faces[i] != 3)
+                return false;
+        return true;
+    }
+
+    static long long shellBytes()
+    {
+        GraphicsDb_Stats stats{};
+        GraphicsDb_Statistics(&stats);
+        return stats.bytes_shell_stored;
+    }
+
+    // Inserts the list and checks the outcome against firstFault; the bytes a shell of these points
+    // holds without faces tell the bytes of its faces.
+    static void expectChecked(const std::vector<float> &points, const std::vector<int> &faces, const std::string &what)
+    {
+        const int pointCount = static_cast<int>(points.size() / 3);
+        const std::string fault = firstFault(faces, pointCount);
+        const long long before = shellBytes();
+        const HC_KEY key = HC_Insert_Shell(pointCount, points.data(), static_cast<int>(faces.size()), faces.data());
+        if (!fault.empty()) {
+            EXPECT_EQ(key, -1) << what;
+            EXPECT_EQ(lastMessage(), fault) << what;
+            return;
+        }
+        ASSERT_NE(key, -1) << what << ": " << lastMessage();
+        const long long withFaces = shellBytes() - before;
+        const long long start = shellBytes();
+        HC_Insert_Shell(pointCount, points.data(), 0, faces.data());
+        const long long withoutFaces = shellBytes() - start;
+        EXPECT_EQ(faceList(key), faces) << what;
+        // One more block: the indices, in 16 or 32 bits, when all faces are triangles, else the face list.
+        const long long block = 16;
+        const auto entries = static_cast<long long>(faces.size());
+        const long long faceBytes = onlyTriangles(faces) ? entries / 4 * (pointCount > 65536 ? 12 : 6) : 4 * entries;
+        EXPECT_EQ(withFaces - withoutFaces, block + faceBytes) << what;
+    }
+
+    // triangles faces whose indices walk the points, ending on the last point.
+    static std::vector<int> triangleList(int triangles, int pointCount)
+    {
+        std::vector<int> faces;
+        for (int t = 0; t < triangles; ++t)
+            for (int k = 0; k < 4; ++k)
+                faces.push_back(k == 0 ? 3 : (pointCount - 1 - (3 * t + k - 1) % pointCount));
+        return faces;
+    }
+
+    static void checkFaults(int pointCount, const std::vector<int> &triangleCounts)
+    {
+        GraphicsDb_Reset();
+        HC_Open_Segment("/s");
+        const std::vector<float> points(3 * static_cast<std::size_t>(pointCount), 0.0f);
+        const int values[] = {-1, 0, 2, 3, 4, pointCount - 1, pointCount, 32766, 32767, 32768, 65535, 65536,
+                              INT_MIN, INT_MAX};
+        for (int triangles : triangleCounts) {
+            const std::vector<int> valid = triangleList(triangles, pointCount);
+            expectChecked(points, valid, std::to_string(triangles) + " triangles");
+            for (int face : {0, triangles / 2, triangles - 1})
+                for (int entry = 0; entry < 4; ++entry)
+                    for (int value : values) {
+                        std::vector<int> faces = valid;
+                        faces[static_cast<std::size_t>(4 * face + entry)] = value;
+                        expectChecked(points, faces,
+                                      std::to_string(pointCount) + " points, " + std::to_string(triangles) +
+                                          " triangles, face " + std::to_string(face) + " entry " +
+                                          std::to_string(entry) + " = " + std::to_string(value));
+                    }
+        }
+        HC_Close_Segment();
+    }
+};
+
+TEST_F(TriangleChecks, SmallMeshesFindTheFirstFaultAnywhere)
+{
+    for (int pointCount : {1, 3, 52})
+        checkFaults(pointCount, {1, 2, 3, 4, 5, 6, 8, 9, 100});
+}
+
+TEST_F(TriangleChecks, MeshesAroundTheSixteenBitLimitsFindTheFirstFault)
+{
+    for (int pointCount : {32766, 32767, 32768, 65535, 65536, 65537})
+        checkFaults(pointCount, {1, 5, 9});
 }
 
 } // namespace
