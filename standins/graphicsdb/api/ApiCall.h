@@ -54,7 +54,7 @@ public:
         Context *context = Context::existing();
         if (!context || !context->quiet())
             return false;
-        context->errors().beginCall(function);
+        context->errors().nameCall(function);
         return body(context->database());
     }
 

@@ -22,6 +22,10 @@ public:
             callRecorded_ = false;
         }
     }
+    // Names the call as beginCall does but leaves what the last call recorded: for a call that records
+    // nothing and writes no journal entry (ApiCall::runQuick), as the recorded codes are only read for the
+    // journal entry of the call that recorded them, and the next beginCall forgets them.
+    void nameCall(const char *function) { function_ = function; }
     const char *function() const { return function_; }
 
     void error(int code, const std::string &message) { report(GRAPHICSDB_ERROR, code, message); }
