@@ -45,17 +45,17 @@ public:
     }
 
     // The common case of a call that runs for every vertex of a mesh, done without a stack frame: while
-    // the context is quiet, a body that does the whole call and answers true is all there is to it, as
-    // run would record nothing more. False, with nothing changed, sends the caller the general way (run or
+    // nothing makes noise (see Noise), a body that does the whole call and answers true is all there is to
+    // it, as run would record nothing more. False, with nothing changed, sends the caller the general way (run or
     // runVoid), which then starts the call afresh. The body must not throw.
     template <class Body>
     static bool runQuick(const char *function, Body &&body)
     {
-        Context *context = Context::existing();
-        if (!context || !context->quiet())
+        if (Noise::any())
             return false;
-        context->errors().nameCall(function);
-        return body(context->database());
+        Context &context = *Context::existing();
+        context.errors().nameCall(function);
+        return body(context.database());
     }
 
 private:

@@ -3,11 +3,13 @@
 namespace graphicsdb {
 
 Context *Context::current_ = nullptr;
+unsigned char Noise::bits_ = Noise::kNoContext;
 
 Context &Context::create()
 {
     // Never destroyed: callers' own static destructors may still call in at exit.
     current_ = new Context();
+    Noise::set(Noise::kNoContext, false);
     return *current_;
 }
 
@@ -24,6 +26,7 @@ void Context::reset()
     database_ = std::make_unique<Database>(errors_);
     viewing_ = std::make_unique<ViewingModule>(*database_);
     journal_ = Journal();
+    Noise::set(Noise::kJournal, false);
     faults_.clear();
 }
 

@@ -25,8 +25,6 @@ public:
     ViewingModule &viewing() { return *viewing_; }
     Journal &journal() { return journal_; }
     FaultInjector &faults() { return faults_; }
-    // No fault armed and the journal off: a call that reports nothing then leaves no trace at the boundary.
-    bool quiet() const { return faults_.empty() && !journal_.enabled(); }
     // Back to the state of a freshly loaded library: empty tree, no errors, no handler, journal off.
     void reset();
 

@@ -5,6 +5,7 @@ namespace graphicsdb {
 void FaultInjector::arm(const std::string &function, long long nthCall, Mode mode, std::string message)
 {
     armed_[function] = Armed{nthCall, Fault{mode, std::move(message)}};
+    Noise::set(Noise::kFaults, true);
 }
 
 FaultInjector::Fault FaultInjector::check(const char *function)
@@ -18,6 +19,7 @@ FaultInjector::Fault FaultInjector::check(const char *function)
         return Fault{};
     Fault fault = std::move(it->second.fault);
     armed_.erase(it);
+    Noise::set(Noise::kFaults, !armed_.empty());
     return fault;
 }
 

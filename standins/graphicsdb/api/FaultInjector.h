@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/Noise.h"
+
 #include <string>
 #include <unordered_map>
 
@@ -16,7 +18,11 @@ public:
     };
 
     void arm(const std::string &function, long long nthCall, Mode mode, std::string message);
-    void clear() { armed_.clear(); }
+    void clear()
+    {
+        armed_.clear();
+        Noise::set(Noise::kFaults, false);
+    }
     bool empty() const { return armed_.empty(); }
     // Counts a call of function and says whether a fault fires on it.
     Fault check(const char *function);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/Noise.h"
+
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -13,7 +15,11 @@ public:
     static constexpr std::size_t kCapacity = 1000000;
 
     bool enabled() const { return enabled_; }
-    void enable(bool on) { enabled_ = on; }
+    void enable(bool on)
+    {
+        enabled_ = on;
+        Noise::set(Noise::kJournal, on);
+    }
     void clear() { entries_.clear(); }
     std::size_t size() const { return entries_.size(); }
     const std::string *entry(long long i) const;

@@ -283,3 +283,56 @@ TEST_P(VertexArrays, ReadBackWhatWasSetAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(Sizes, VertexArrays, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 50, 51, 52, 53));
 
 } // namespace
+
+namespace {
+
+// The common way of the vertex calls is taken only while nothing could leave a trace; a reset turns the
+// journal off and drops the armed faults, and the calls after it must neither be journalled nor fail.
+enum class Trace { Journal, Fault, FiredFault };
+
+class VertexCallsAfterReset : public GraphicsDbTest, public ::testing::WithParamInterface<Trace> {};
+
+TEST_P(VertexCallsAfterReset, LeaveNoTrace)
+{
+    static const float points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    switch (GetParam()) {
+    case Trace::Journal:
+        GraphicsDb_Journal_Enable(1);
+        break;
+    case Trace::Fault:
+        ASSERT_EQ(GraphicsDb_Inject("HC_Set_Normal", 1, GRAPHICSDB_INJECT_FAIL, "no normal today"), 1);
+        break;
+    case Trace::FiredFault:
+        ASSERT_EQ(GraphicsDb_Inject("HC_Close_Segment", 1, GRAPHICSDB_INJECT_FAIL, "fired"), 1);
+        HC_Close_Segment();
+        EXPECT_EQ(lastCode(), GRAPHICSDB_E_INJECTED);
+        break;
+    }
+    if (GetParam() != Trace::FiredFault)
+        GraphicsDb_Reset();
+    GraphicsDb_Clear_Errors();
+    HC_Open_Segment("/s");
+    const HC_KEY line = HC_Insert_Polyline(3, points);
+    HC_Open_Geometry(line);
+    for (int v = 0; v < 3; ++v) {
+        HC_Open_Vertex(v);
+        HC_Set_Normal(0, 0, v);
+        HC_Close_Vertex();
+    }
+    HC_Close_Geometry();
+    HC_Close_Segment();
+    EXPECT_EQ(GraphicsDb_Error_Count(), 0);
+    EXPECT_EQ(GraphicsDb_Journal_Size(), 0);
+    GraphicsDb_Geometry g{};
+    ASSERT_EQ(GraphicsDb_Inspect_Geometry(line, &g), 1);
+    ASSERT_NE(g.vertex_normals, nullptr);
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(g.vertex_normal_set[v], 1) << v;
+        EXPECT_EQ(g.vertex_normals[3 * v + 2], static_cast<float>(v)) << v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Traces, VertexCallsAfterReset,
+                         ::testing::Values(Trace::Journal, Trace::Fault, Trace::FiredFault));
+
+} // namespace
