@@ -139,6 +139,25 @@ FaceList fanTriangles(const int* indices, int indexCount)
     return faces;
 }
 
+// The host's arrays of a mesh are read once each, one after the other, and are seldom in the cache by
+// then: asking for all three arrays of a small mesh at the start lets their misses overlap each other
+// and the insertion of the shell, instead of each array's stream starting cold.
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kPrefetchLimit = 4096;   // bytes of one array
+
+template <class T>
+void prefetch(const T* values, int count)
+{
+    const auto bytes = static_cast<std::size_t>(count) * sizeof(T);
+    if (values == nullptr || count <= 0 || bytes > kPrefetchLimit) {
+        return;
+    }
+    const auto* first = reinterpret_cast<const char*>(values);
+    for (std::size_t offset = 0; offset < bytes; offset += kCacheLine) {
+        __builtin_prefetch(first + offset);
+    }
+}
+
 // The insertion result, or 0 when the insertion threw (reported on the debug stream).
 long long insertShell(const float* positions, int positionCount, const int* faces, std::size_t faceListLength)
 {
@@ -177,6 +196,9 @@ GeometryItemTriangleSetHoops::GeometryItemTriangleSetHoops(const unsigned long l
                                                            int normalCount, int indexCount, int mode)
     : KavloCore::AGeometryItemTriangleSet(id)
 {
+    prefetch(indices, indexCount);
+    prefetch(positions, positionCount);
+    prefetch(normals, normalCount);
     switch (mode) {
     case Triangles:
         setInsertedKey(insertSeparateTriangles(positions, indices, positionCount, indexCount));
