@@ -73,7 +73,7 @@ void storeFaces(__m128i faces, std::uint16_t *out)
 {
     const __m128i lead = _mm_shufflehi_epi16(_mm_shufflelo_epi16(faces, _MM_SHUFFLE(3, 3, 2, 1)), _MM_SHUFFLE(3, 3, 2, 1));
     _mm_storel_epi64(reinterpret_cast<__m128i *>(out), lead);
-    _mm_storeh_pd(reinterpret_cast<double *>(out + kTriangle), _mm_castsi128_pd(lead));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + kTriangle), _mm_unpackhi_epi64(lead, lead));
 }
 
 // The faces of a mesh of at most kPackedPoints points, packed to signed 16 bits, two to a register,
