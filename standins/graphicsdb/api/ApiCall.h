@@ -45,17 +45,18 @@ public:
     }
 
     // The common case of a call that runs for every vertex of a mesh, done without a stack frame: while
-    // nothing makes noise (see Noise), a body that does the whole call and answers true is all there is to
-    // it, as run would record nothing more. False, with nothing changed, sends the caller the general way (run or
-    // runVoid), which then starts the call afresh. The body must not throw.
+    // nothing makes noise (see Noise), a body that does the whole call and answers true is all there is
+    // to it, as run would record nothing more. False, with nothing changed, sends the caller the general
+    // way (run or runVoid), which then starts the call afresh. The body must not throw. Such a call
+    // reports nothing, so it neither names itself in the error channel nor forgets what the last call
+    // recorded: every report comes from a call that began with beginCall, which does both, and the codes
+    // are read only for that call's journal entry.
     template <class Body>
-    static bool runQuick(const char *function, Body &&body)
+    static bool runQuick(Body &&body)
     {
         if (Noise::any())
             return false;
-        Context &context = *Context::existing();
-        context.errors().nameCall(function);
-        return body(context.database());
+        return body(Context::existing()->database());
     }
 
 private:

@@ -179,21 +179,21 @@ void HC_Close_Geometry(void)
 
 void HC_Open_Vertex(int offset)
 {
-    if (ApiCall::runQuick(kOpenVertex, [=](Database &db) { return db.tryOpenVertex(offset); }))
+    if (ApiCall::runQuick([=](Database &db) { return db.tryOpenVertex(offset); }))
         return;
     openVertexGeneral(offset);
 }
 
 void HC_Close_Vertex(void)
 {
-    if (ApiCall::runQuick(kCloseVertex, [](Database &db) { return db.tryCloseVertex(); }))
+    if (ApiCall::runQuick([](Database &db) { return db.tryCloseVertex(); }))
         return;
     closeVertexGeneral();
 }
 
 void HC_Set_Normal(double x, double y, double z)
 {
-    if (ApiCall::runQuick(kSetNormal, [=](Database &db) { return db.trySetNormal(x, y, z); }))
+    if (ApiCall::runQuick([=](Database &db) { return db.trySetNormal(x, y, z); }))
         return;
     setNormalGeneral(x, y, z);
 }

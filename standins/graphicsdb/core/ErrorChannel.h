@@ -11,8 +11,9 @@ namespace graphicsdb {
 // the journal entry of the current call, and passed to the embedding application's handler.
 class ErrorChannel {
 public:
-    // Starts a new call of a library function; records made until the next call carry its name. Runs
-    // for every call, so what the last call recorded is only forgotten when it recorded something.
+    // Starts a new call of a library function; records made until the next beginCall carry its name (a
+    // call that cannot report need not begin: ApiCall::runQuick). Runs for nearly every call, so what the
+    // last call recorded is only forgotten when it recorded something.
     void beginCall(const char *function)
     {
         function_ = function;
@@ -22,10 +23,6 @@ public:
             callRecorded_ = false;
         }
     }
-    // Names the call as beginCall does but leaves what the last call recorded: for a call that records
-    // nothing and writes no journal entry (ApiCall::runQuick), as the recorded codes are only read for the
-    // journal entry of the call that recorded them, and the next beginCall forgets them.
-    void nameCall(const char *function) { function_ = function; }
     const char *function() const { return function_; }
 
     void error(int code, const std::string &message) { report(GRAPHICSDB_ERROR, code, message); }

@@ -336,3 +336,40 @@ INSTANTIATE_TEST_SUITE_P(Traces, VertexCallsAfterReset,
                          ::testing::Values(Trace::Journal, Trace::Fault, Trace::FiredFault));
 
 } // namespace
+
+namespace {
+
+// The common way of the vertex calls neither names itself in the error channel nor forgets the codes of
+// the call before: what follows must still carry its own name and only its own codes.
+TEST_F(GraphicsDbTest, CallsAfterTheVertexCallsReportUnderTheirOwnNameAndCodes)
+{
+    static const float points[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    HC_Open_Segment("/s");
+    const HC_KEY line = HC_Insert_Polyline(3, points);
+    HC_Open_Geometry(line);
+    HC_Open_Vertex(7);   // refused: the last call recorded a code
+    EXPECT_EQ(lastCode(), GRAPHICSDB_E_BAD_INDEX);
+    HC_Open_Vertex(0);
+    HC_Set_Normal(0, 0, 1);
+    HC_Close_Vertex();
+    GraphicsDb_Error error{};
+    ASSERT_EQ(GraphicsDb_Last_Error(&error), 1);
+    EXPECT_STREQ(error.function, "HC_Open_Vertex");
+    EXPECT_EQ(GraphicsDb_Error_Count(), 1);
+    GraphicsDb_Journal_Enable(1);
+    HC_Close_Geometry();
+    HC_Close_Geometry();   // nothing but the segment open: refused under its own name
+    GraphicsDb_Journal_Enable(0);
+    ASSERT_EQ(GraphicsDb_Last_Error(&error), 1);
+    EXPECT_STREQ(error.function, "HC_Close_Geometry");
+    EXPECT_EQ(error.code, GRAPHICSDB_E_WRONG_FRAME);
+    char entry[256];
+    ASSERT_EQ(GraphicsDb_Journal_Size(), 2);
+    ASSERT_GT(GraphicsDb_Journal_Entry(0, entry, sizeof entry), 0);
+    EXPECT_STREQ(entry, "HC_Close_Geometry()");
+    ASSERT_GT(GraphicsDb_Journal_Entry(1, entry, sizeof entry), 0);
+    EXPECT_STREQ(entry, "HC_Close_Geometry() !E_WRONG_FRAME");
+    HC_Close_Segment();
+}
+
+} // namespace
