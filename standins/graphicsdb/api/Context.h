@@ -32,7 +32,7 @@ private:
     Context();
     [[gnu::noinline, gnu::cold]] static Context &create();
 
-    static Context *current_;
+    [[gnu::visibility("hidden")]] static Context *current_;   // read directly, as Noise::bits_
     ErrorChannel errors_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<ViewingModule> viewing_;

@@ -16,7 +16,9 @@ public:
     }
 
 private:
-    static unsigned char bits_;
+    // Hidden in its declaration too, so that every call reads it directly rather than through the
+    // global offset table: the library's own -fvisibility applies to definitions only.
+    [[gnu::visibility("hidden")]] static unsigned char bits_;
 };
 
 } // namespace graphicsdb

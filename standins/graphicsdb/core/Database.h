@@ -189,7 +189,8 @@ private:
     Geometry *resolveGeometry(HC_KEY key);
     // The checks of the per-vertex calls, shared by their common and general ways; the failures report
     // the first check their call fails.
-    Object *vertexOpenable(int offset) const;
+    // The geometry frame on top when a vertex of it may open at offset, else null.
+    const Frame *vertexOpenable(int offset) const;
     PointGeometry *normalTarget(double x, double y, double z) const;
     // Into the open vertex, whose geometry has its normals allocated.
     void storeNormal(PointGeometry &geometry, double x, double y, double z);
@@ -254,12 +255,10 @@ inline Segment *Database::lookup(const char *pathname, bool report)
 
 // The common case of the per-vertex calls; see tryOpenVertex. An open geometry frame carries the
 // offsets that may open (Frame::openable), so that a vertex opens after one compare.
-inline Object *Database::vertexOpenable(int offset) const
+inline const Frame *Database::vertexOpenable(int offset) const
 {
     const Frame *top = frames_.top();
-    if (top && static_cast<unsigned>(offset) < static_cast<unsigned>(top->openable))
-        return top->object;
-    return nullptr;
+    return top && static_cast<unsigned>(offset) < static_cast<unsigned>(top->openable) ? top : nullptr;
 }
 
 // Whether none of three values is NaN or infinite: v - v is 0 for every finite v and NaN otherwise, so
@@ -279,8 +278,8 @@ inline PointGeometry *Database::normalTarget(double x, double y, double z) const
 
 inline bool Database::tryOpenVertex(int offset)
 {
-    Object *geometry = vertexOpenable(offset);
-    return geometry && frames_.tryPushItem(FrameKind::Vertex, *geometry, offset);
+    const Frame *geometry = vertexOpenable(offset);
+    return geometry && frames_.tryPushItem(FrameKind::Vertex, *geometry->object, offset);
 }
 
 inline bool Database::tryCloseVertex()

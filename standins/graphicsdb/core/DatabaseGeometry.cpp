@@ -296,8 +296,8 @@ Geometry *Database::openItem() const
 
 void Database::openVertex(int offset)
 {
-    if (Object *geometry = vertexOpenable(offset))
-        return frames_.pushItem(FrameKind::Vertex, *geometry, offset);
+    if (const Frame *geometry = vertexOpenable(offset))
+        return frames_.pushItem(FrameKind::Vertex, *geometry->object, offset);
     refuseOpenVertex(offset);
 }
 
