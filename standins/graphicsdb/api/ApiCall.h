@@ -56,7 +56,7 @@ public:
     {
         if (Noise::any())
             return false;
-        return body(Context::existing()->database());
+        return body(Context::currentDatabase());
     }
 
 private:

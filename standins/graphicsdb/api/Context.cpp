@@ -3,6 +3,7 @@
 namespace graphicsdb {
 
 Context *Context::current_ = nullptr;
+Database *Context::currentDatabase_ = nullptr;
 unsigned char Noise::bits_ = Noise::kNoContext;
 
 Context &Context::create()
@@ -16,6 +17,7 @@ Context &Context::create()
 Context::Context()
     : database_(std::make_unique<Database>(errors_)), viewing_(std::make_unique<ViewingModule>(*database_))
 {
+    currentDatabase_ = database_.get();
 }
 
 void Context::reset()
@@ -24,6 +26,7 @@ void Context::reset()
     database_.reset();
     errors_ = ErrorChannel();
     database_ = std::make_unique<Database>(errors_);
+    currentDatabase_ = database_.get();
     viewing_ = std::make_unique<ViewingModule>(*database_);
     journal_ = Journal();
     Noise::set(Noise::kJournal, false);

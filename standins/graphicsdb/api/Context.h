@@ -18,6 +18,9 @@ public:
     static Context &instance() { return current_ ? *current_ : create(); }
     // The context if one was made already, else null.
     static Context *existing() { return current_; }
+    // The context's database, one load away, for the per-vertex calls (ApiCall::runQuick); only while
+    // Noise tells that the context exists.
+    static Database &currentDatabase() { return *currentDatabase_; }
 
     ErrorChannel &errors() { return errors_; }
     Database &database() { return *database_; }
@@ -33,6 +36,7 @@ private:
     [[gnu::noinline, gnu::cold]] static Context &create();
 
     [[gnu::visibility("hidden")]] static Context *current_;   // read directly, as Noise::bits_
+    [[gnu::visibility("hidden")]] static Database *currentDatabase_;   // current_'s database_
     ErrorChannel errors_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<ViewingModule> viewing_;
