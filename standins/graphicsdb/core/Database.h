@@ -192,6 +192,8 @@ private:
     // The geometry frame on top when a vertex of it may open at offset, else null.
     const Frame *vertexOpenable(int offset) const;
     PointGeometry *normalTarget(double x, double y, double z) const;
+    // The geometry of the open vertex, or null when the top frame is not a vertex frame.
+    PointGeometry *vertexTarget() const;
     // Into the open vertex, whose geometry has its normals allocated.
     void storeNormal(PointGeometry &geometry, double x, double y, double z);
     void refuseOpenVertex(int offset);
@@ -268,12 +270,25 @@ inline bool allFinite(double x, double y, double z)
     return (x - x) + (y - y) + (z - z) == 0.0;
 }
 
-inline PointGeometry *Database::normalTarget(double x, double y, double z) const
+// A check for the common way only: a sum of three values is finite only when each of them is (a NaN or
+// an infinity makes it NaN or infinite). Finite values whose sum overflows go the general way, which
+// checks each with allFinite.
+inline bool sumFinite(double x, double y, double z)
+{
+    const double sum = x + y + z;
+    return sum - sum == 0.0;
+}
+
+inline PointGeometry *Database::vertexTarget() const
 {
     const Frame *top = frames_.top();
-    if (!top || top->kind != FrameKind::Vertex || !allFinite(x, y, z))
-        return nullptr;
-    return static_cast<PointGeometry *>(top->object);
+    return top && top->kind == FrameKind::Vertex ? static_cast<PointGeometry *>(top->object) : nullptr;
+}
+
+inline PointGeometry *Database::normalTarget(double x, double y, double z) const
+{
+    PointGeometry *geometry = vertexTarget();
+    return geometry && allFinite(x, y, z) ? geometry : nullptr;
 }
 
 inline bool Database::tryOpenVertex(int offset)
@@ -293,8 +308,8 @@ inline bool Database::tryCloseVertex()
 
 inline bool Database::trySetNormal(double x, double y, double z)
 {
-    PointGeometry *geometry = normalTarget(x, y, z);
-    if (!geometry)
+    PointGeometry *geometry = vertexTarget();
+    if (!geometry || !sumFinite(x, y, z))
         return false;
     const VertexAttributes *extras = geometry->vertexAttributes();
     if (!extras || !extras->normals.any())

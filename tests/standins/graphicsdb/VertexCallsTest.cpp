@@ -29,6 +29,7 @@ enum class Way { Short, Journal, UnrelatedFault };
 
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMax = std::numeric_limits<double>::max();
 
 Step openGeometry(Item item) { return {Op::OpenGeometry, static_cast<int>(item)}; }
 Step closeGeometry() { return {Op::CloseGeometry}; }
@@ -58,6 +59,9 @@ const Script kScripts[] = {
     {"values that are not finite", {openGeometry(Item::Shell), openVertex(1), normal(kNan, 0, 1), normal(0, kInf, 1),
                                     normal(0, 0, -kInf), normal(0, 0, 1), normal(kNan, 0, 1), closeVertex(),
                                     closeGeometry()}},
+    {"finite values whose sum overflows", {openGeometry(Item::Shell), openVertex(1), normal(0, 0, 1),
+                                           normal(kMax, kMax, 0), normal(kMax, kMax, -kMax), normal(-kMax, -kMax, 1),
+                                           normal(kMax, -kMax, kMax), closeVertex(), closeGeometry()}},
     {"a first normal that is not finite", {openGeometry(Item::Shell), openVertex(0), normal(0, kNan, 0),
                                            closeVertex(), closeGeometry()}},
     {"a geometry without vertices", {openGeometry(Item::Marker), openVertex(0), normal(0, 0, 1), closeVertex(),
