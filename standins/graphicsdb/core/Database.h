@@ -192,8 +192,8 @@ private:
     // The geometry frame on top when a vertex of it may open at offset, else null.
     const Frame *vertexOpenable(int offset) const;
     PointGeometry *normalTarget(double x, double y, double z) const;
-    // The geometry of the open vertex, or null when the top frame is not a vertex frame.
-    PointGeometry *vertexTarget() const;
+    // The open vertex's frame, or null when the top frame is not a vertex frame.
+    const Frame *vertexFrame() const;
     // Into the open vertex, whose geometry has its normals allocated.
     void storeNormal(PointGeometry &geometry, double x, double y, double z);
     void refuseOpenVertex(int offset);
@@ -279,16 +279,16 @@ inline bool sumFinite(double x, double y, double z)
     return sum - sum == 0.0;
 }
 
-inline PointGeometry *Database::vertexTarget() const
+inline const Frame *Database::vertexFrame() const
 {
     const Frame *top = frames_.top();
-    return top && top->kind == FrameKind::Vertex ? static_cast<PointGeometry *>(top->object) : nullptr;
+    return top && top->kind == FrameKind::Vertex ? top : nullptr;
 }
 
 inline PointGeometry *Database::normalTarget(double x, double y, double z) const
 {
-    PointGeometry *geometry = vertexTarget();
-    return geometry && allFinite(x, y, z) ? geometry : nullptr;
+    const Frame *vertex = vertexFrame();
+    return vertex && allFinite(x, y, z) ? static_cast<PointGeometry *>(vertex->object) : nullptr;
 }
 
 inline bool Database::tryOpenVertex(int offset)
@@ -299,8 +299,7 @@ inline bool Database::tryOpenVertex(int offset)
 
 inline bool Database::tryCloseVertex()
 {
-    const Frame *top = frames_.top();
-    if (!top || top->kind != FrameKind::Vertex)
+    if (!vertexFrame())
         return false;
     frames_.popItem();
     return true;
@@ -308,13 +307,14 @@ inline bool Database::tryCloseVertex()
 
 inline bool Database::trySetNormal(double x, double y, double z)
 {
-    PointGeometry *geometry = vertexTarget();
-    if (!geometry || !sumFinite(x, y, z))
+    const Frame *vertex = vertexFrame();
+    if (!vertex || !sumFinite(x, y, z))
         return false;
-    const VertexAttributes *extras = geometry->vertexAttributes();
+    auto &geometry = static_cast<PointGeometry &>(*vertex->object);
+    const VertexAttributes *extras = geometry.vertexAttributes();
     if (!extras || !extras->normals.any())
         return false;
-    storeNormal(*geometry, x, y, z);
+    storeNormal(geometry, x, y, z);
     return true;
 }
 
