@@ -153,6 +153,7 @@ void prefetch(const T* values, int count)
         return;
     }
     const auto* first = reinterpret_cast<const char*>(values);
+#pragma GCC unroll 4
     for (std::size_t offset = 0; offset < bytes; offset += kCacheLine) {
         __builtin_prefetch(first + offset);
     }
