@@ -176,7 +176,7 @@ void TriangleIndices::widen()
 {
     if (wide_)
         return;
-    std::vector<std::uint16_t> narrow;
+    Halves narrow;
     narrow.swap(halves_);
     wide_ = true;
     halves_.reserve(2 * narrow.size());

@@ -2,9 +2,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace graphicsdb {
+
+// An allocator whose value-less construct leaves the value unwritten, so that resizing a vector of
+// indices that are written next right away is not a pass over them first.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnwrittenAllocator<U>;
+    };
+    UnwrittenAllocator() = default;
+    template <class U>
+    UnwrittenAllocator(const UnwrittenAllocator<U> &) noexcept
+    {
+    }
+    template <class U>
+    void construct(U *at) noexcept
+    {
+        ::new (static_cast<void *>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *at, Args &&...args)
+    {
+        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 // The point indices of a face list made only of triangles: three per triangle and no counts, in 16 bits
 // while every index fits, else in 32. Most meshes are triangles with fewer than 65,536 points, and their
@@ -41,7 +69,8 @@ private:
     void push(int index);
 
     // Narrow: one half per index. Wide: two halves per index, low half first.
-    std::vector<std::uint16_t> halves_;
+    using Halves = std::vector<std::uint16_t, UnwrittenAllocator<std::uint16_t>>;
+    Halves halves_;   // resized only where every new entry is written next
     bool wide_ = false;
 };
 
