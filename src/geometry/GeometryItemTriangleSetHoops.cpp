@@ -235,6 +235,8 @@ bool GeometryItemTriangleSetHoops::Test(const KavloCore::Ray&, double&)
 void GeometryItemTriangleSetHoops::setVertexNormals(const float* normals, int normalCount)
 {
     HC_Open_Geometry(key);
+    // Unrolled: the loop runs for every vertex of a model.
+#pragma GCC unroll 2
     for (int v = 0; v < normalCount / 3; ++v) {
         HC_Open_Vertex(v);
         HC_Set_Normal(static_cast<double>(normals[3 * v]), static_cast<double>(normals[3 * v + 1]),
