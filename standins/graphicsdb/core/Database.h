@@ -263,16 +263,9 @@ inline const Frame *Database::vertexOpenable(int offset) const
     return top && static_cast<unsigned>(offset) < static_cast<unsigned>(top->openable) ? top : nullptr;
 }
 
-// Whether none of three values is NaN or infinite: v - v is 0 for every finite v and NaN otherwise, so
-// that one compare checks all three.
-inline bool allFinite(double x, double y, double z)
-{
-    return (x - x) + (y - y) + (z - z) == 0.0;
-}
-
 // A check for the common way only: a sum of three values is finite only when each of them is (a NaN or
 // an infinity makes it NaN or infinite). Finite values whose sum overflows go the general way, which
-// checks each with allFinite.
+// checks each.
 inline bool sumFinite(double x, double y, double z)
 {
     const double sum = x + y + z;
@@ -288,7 +281,9 @@ inline const Frame *Database::vertexFrame() const
 inline PointGeometry *Database::normalTarget(double x, double y, double z) const
 {
     const Frame *vertex = vertexFrame();
-    return vertex && allFinite(x, y, z) ? static_cast<PointGeometry *>(vertex->object) : nullptr;
+    if (!vertex || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return nullptr;
+    return static_cast<PointGeometry *>(vertex->object);
 }
 
 inline bool Database::tryOpenVertex(int offset)
