@@ -217,6 +217,30 @@ private:
 };
 
 #ifdef GRAPHICSDB_RENDER_SSE2
+// One channel of the three corners, in both lanes.
+struct CornerValues {
+    CornerValues(double a, double b, double c) : a(_mm_set1_pd(a)), b(_mm_set1_pd(b)), c(_mm_set1_pd(c)) {}
+    __m128d a, b, c;
+};
+
+// The weights TrianglePixels gives the corners at two pixels of a row at once, lane by lane: la = eBc / area,
+// lb = eCa / area, lc = eAb / area by the same products.
+struct PairWeights {
+    PairWeights(__m128d eAb, __m128d eBc, __m128d eCa, double inverseArea)
+    {
+        const __m128d inverse = _mm_set1_pd(inverseArea);
+        la = _mm_mul_pd(eBc, inverse);
+        lb = _mm_mul_pd(eCa, inverse);
+        lc = _mm_mul_pd(eAb, inverse);
+    }
+    // a la + b lb + c lc, summed in that order as TrianglePixels sums.
+    __m128d of(const CornerValues &v) const
+    {
+        return _mm_add_pd(_mm_add_pd(_mm_mul_pd(v.a, la), _mm_mul_pd(v.b, lb)), _mm_mul_pd(v.c, lc));
+    }
+    __m128d la, lb, lc;
+};
+
 // The opaque pixels of a triangle in one colour: the depth is the same products and sums as
 // TrianglePixels takes, converted by the same rounding.
 class FlatTrianglePixels {
@@ -226,7 +250,7 @@ public:
         : texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)),
           color_(_mm_set_ps(0.0f, a.color.b, a.color.g, a.color.r)),
           depthLane_(_mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0))), az_(a.z), bz_(b.z), cz_(c.z),
-          inverseArea_(inverseArea)
+          depths_(a.z, b.z, c.z), inverseArea_(inverseArea)
     {
     }
 
@@ -234,6 +258,16 @@ public:
     {
         const __m128 z = depth(eAb, eBc, eCa);
         RenderTarget::replaceTested(texels_[index], _mm_or_ps(color_, _mm_and_ps(depthLane_, z)), _mm_sub_ps(z, bias_));
+    }
+    // put() for the two pixels at `at` whose edge functions are the lanes of eAb, eBc and eCa, where
+    // `inside` (one mask for each pixel's two lanes) says they are inside.
+    void putPair(Texel *at, __m128d eAb, __m128d eBc, __m128d eCa, __m128 inside) const
+    {
+        const __m128 depths = _mm_cvtpd_ps(PairWeights(eAb, eBc, eCa, inverseArea_).of(depths_));
+        const __m128 first = _mm_shuffle_ps(depths, depths, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 second = _mm_shuffle_ps(depths, depths, _MM_SHUFFLE(1, 1, 1, 1));
+        RenderTarget::replacePair(at, _mm_or_ps(color_, _mm_and_ps(depthLane_, first)),
+                                  _mm_or_ps(color_, _mm_and_ps(depthLane_, second)), _mm_sub_ps(depths, bias_), inside);
     }
 
 private:
@@ -252,6 +286,7 @@ private:
     __m128 color_;
     __m128 depthLane_;
     double az_, bz_, cz_;
+    CornerValues depths_;   // the same for putPair
     double inverseArea_;
 };
 
@@ -263,13 +298,29 @@ public:
     MixedTrianglePixels(RenderTarget &target, const Paint &paint, const ScreenVertex &a, const ScreenVertex &b,
                         const ScreenVertex &c, double inverseArea)
         : texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)), aRg_(redGreen(a)), aBz_(blueDepth(a)),
-          bRg_(redGreen(b)), bBz_(blueDepth(b)), cRg_(redGreen(c)), cBz_(blueDepth(c)), inverseArea_(inverseArea)
+          bRg_(redGreen(b)), bBz_(blueDepth(b)), cRg_(redGreen(c)), cBz_(blueDepth(c)),
+          red_(a.color.r, b.color.r, c.color.r), green_(a.color.g, b.color.g, c.color.g),
+          blue_(a.color.b, b.color.b, c.color.b), depth_(a.z, b.z, c.z), inverseArea_(inverseArea)
     {
     }
 
     void put(std::size_t index, double eAb, double eBc, double eCa) const
     {
         RenderTarget::replaceTexel(texels_[index], texel(eAb, eBc, eCa), bias_);
+    }
+    // put() for the two pixels at `at` whose edge functions are the lanes of eAb, eBc and eCa, where
+    // `inside` (one mask for each pixel's two lanes) says they are inside: the same products and sums,
+    // one channel of both pixels at a time.
+    void putPair(Texel *at, __m128d eAb, __m128d eBc, __m128d eCa, __m128 inside) const
+    {
+        const PairWeights w(eAb, eBc, eCa, inverseArea_);
+        const __m128 r = _mm_cvtpd_ps(w.of(red_));
+        const __m128 g = _mm_cvtpd_ps(w.of(green_));
+        const __m128 b = _mm_cvtpd_ps(w.of(blue_));
+        const __m128 z = _mm_cvtpd_ps(w.of(depth_));
+        const __m128 rg = _mm_unpacklo_ps(r, g);
+        const __m128 bz = _mm_unpacklo_ps(b, z);
+        RenderTarget::replacePair(at, _mm_movelh_ps(rg, bz), _mm_movehl_ps(bz, rg), _mm_sub_ps(z, bias_), inside);
     }
 
 private:
@@ -289,6 +340,8 @@ private:
     Texel *texels_;
     __m128 bias_;
     __m128d aRg_, aBz_, bRg_, bBz_, cRg_, cBz_;
+    // The same channels for putPair, one at a time.
+    CornerValues red_, green_, blue_, depth_;
     double inverseArea_;
 };
 #endif
@@ -341,6 +394,96 @@ GRAPHICSDB_RENDER_INLINE void fillTriangle(RenderTarget &target, const ScreenVer
     fillTriangleRows(pixels, width, span, e, band);
 }
 
+#ifdef GRAPHICSDB_RENDER_SSE2
+// The pixels of a triangle at most 2 Pairs columns wide, row by row, every column of the span worked out
+// two at a time without a branch on what it finds: most triangles of a mesh cover a few pixels, and a
+// row's run of them is as unpredictable as the mesh. The edge functions are stepped by the same
+// additions as fillTriangleRows steps them, lane by lane, and a pixel outside writes nothing (its texel
+// takes its own value again), so the pixels are the same. Columns up to x0 + 2 Pairs - 1 must lie within
+// the target's row: those beyond the span are masked off.
+template <int Pairs, class Pixels>
+GRAPHICSDB_RENDER_INLINE void fillNarrowTriangleRows(const Pixels &pixels, Texel *texels, std::size_t width,
+                                                     const TriangleSpan &span, EdgeFunctions e, RowBand band)
+{
+    const int last = std::min(span.y1, band.last);
+    int y = span.y0;
+    for (; y < band.first && y <= last; ++y) {
+        e.rowAb += e.stepYab;
+        e.rowBc += e.stepYbc;
+        e.rowCa += e.stepYca;
+    }
+    // Lanes (ab, bc) and (ca, unused) of the edge functions and their steps.
+    __m128d rowAbBc = _mm_set_pd(e.rowBc, e.rowAb);
+    __m128d rowCa = _mm_set_sd(e.rowCa);
+    const __m128d stepXAbBc = _mm_set_pd(e.stepXbc, e.stepXab);
+    const __m128d stepXCa = _mm_set_sd(e.stepXca);
+    const __m128d stepYAbBc = _mm_set_pd(e.stepYbc, e.stepYab);
+    const __m128d stepYCa = _mm_set_sd(e.stepYca);
+    // The columns of the last pair that lie within the span: both, or the first only.
+    const bool oddWidth = (span.x1 - span.x0) % 2 == 0;
+    const __m128 lastPair = _mm_castsi128_ps(_mm_set_epi32(oddWidth ? 0 : -1, oddWidth ? 0 : -1, -1, -1));
+    const __m128d zero = _mm_setzero_pd();
+    for (; y <= last; ++y) {
+        Texel *at = texels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(span.x0);
+        __m128d abBc = rowAbBc;
+        __m128d ca = rowCa;
+        for (int pair = 0; pair < Pairs; ++pair) {
+            const __m128d nextAbBc = _mm_add_pd(abBc, stepXAbBc);
+            const __m128d nextCa = _mm_add_pd(ca, stepXCa);
+            const __m128d eAb = _mm_unpacklo_pd(abBc, nextAbBc);
+            const __m128d eBc = _mm_unpackhi_pd(abBc, nextAbBc);
+            const __m128d eCa = _mm_unpacklo_pd(ca, nextCa);
+            // Not a number compares false, as insideEdges has it.
+            __m128 inside = _mm_castpd_ps(_mm_and_pd(_mm_and_pd(_mm_cmpge_pd(eAb, zero), _mm_cmpge_pd(eBc, zero)),
+                                                     _mm_cmpge_pd(eCa, zero)));
+            if (pair == Pairs - 1) {
+                inside = _mm_and_ps(inside, lastPair);
+            }
+            pixels.putPair(at + 2 * pair, eAb, eBc, eCa, inside);
+            abBc = _mm_add_pd(nextAbBc, stepXAbBc);
+            ca = _mm_add_pd(nextCa, stepXCa);
+        }
+        rowAbBc = _mm_add_pd(rowAbBc, stepYAbBc);
+        rowCa = _mm_add_pd(rowCa, stepYCa);
+    }
+}
+
+// Columns a triangle may span to take the narrow way.
+constexpr int kNarrowColumns = 8;
+
+// fillTriangle, the narrow way where the triangle's span allows.
+template <class Pixels>
+GRAPHICSDB_RENDER_INLINE void fillMeshTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b,
+                                               const ScreenVertex &c, double inverseArea, const TriangleSpan &span,
+                                               const Paint &paint, RowBand band)
+{
+    const int columns = span.x1 - span.x0 + 1;
+    const int pairs = (columns + 1) / 2;
+    if (columns > kNarrowColumns || span.x0 + 2 * pairs > target.width()) {
+        fillTriangle<Pixels>(target, a, b, c, inverseArea, span, paint, band);
+        return;
+    }
+    const Pixels pixels(target, paint, a, b, c, inverseArea);
+    const std::size_t width = static_cast<std::size_t>(target.width());
+    const EdgeFunctions e(a, b, c, span.x0, span.y0);
+    Texel *texels = target.texels();
+    switch (pairs) {
+    case 1:
+        fillNarrowTriangleRows<1>(pixels, texels, width, span, e, band);
+        break;
+    case 2:
+        fillNarrowTriangleRows<2>(pixels, texels, width, span, e, band);
+        break;
+    case 3:
+        fillNarrowTriangleRows<3>(pixels, texels, width, span, e, band);
+        break;
+    default:
+        fillNarrowTriangleRows<4>(pixels, texels, width, span, e, band);
+        break;
+    }
+}
+#endif
+
 // A triangle wound so that its inside has positive edge functions, with the pixels it may cover in the
 // band's rows.
 struct TriangleSetup {
@@ -384,7 +527,10 @@ inline bool setUpTriangle(int width, int height, const ScreenVertex &a, const Sc
     return true;
 }
 
-// The pixels of the triangle in the band's rows.
+// The pixels of the triangle in the band's rows; Narrow lets opaque triangles take the narrow way,
+// as the triangles of a mesh do (a lone triangle keeps to the rows of fillTriangle, which the narrow way
+// is tested against).
+template <bool Narrow>
 void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0,
                   const Paint &paint, RowBand band)
 {
@@ -405,13 +551,21 @@ void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVerte
         }
     } else if (flatColor) {
 #ifdef GRAPHICSDB_RENDER_SSE2
-        fillTriangle<FlatTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+        if (Narrow) {
+            fillMeshTriangle<FlatTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+        } else {
+            fillTriangle<FlatTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+        }
 #else
         fillTriangle<TrianglePixels<false, true>>(target, a, b, c, inverseArea, span, paint, band);
 #endif
     } else {
 #ifdef GRAPHICSDB_RENDER_SSE2
-        fillTriangle<MixedTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+        if (Narrow) {
+            fillMeshTriangle<MixedTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+        } else {
+            fillTriangle<MixedTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
+        }
 #else
         fillTriangle<TrianglePixels<false, false>>(target, a, b, c, inverseArea, span, paint, band);
 #endif
@@ -454,8 +608,8 @@ void drawOneColorTriangles(RenderTarget &target, const ScreenVertex *points, con
         const ScreenVertex &a = points[t[0]];
         TriangleSetup setup;
         if (setUpTriangle(width, height, a, points[t[1]], points[t[2]], band, setup)) {
-            fillTriangle<FlatTrianglePixels>(target, a, *setup.b, *setup.c, setup.inverseArea, setup.span, paint,
-                                             band);
+            fillMeshTriangle<FlatTrianglePixels>(target, a, *setup.b, *setup.c, setup.inverseArea, setup.span, paint,
+                                                 band);
         }
     }
 }
@@ -477,7 +631,7 @@ void drawTriangles(RenderTarget &target, const ScreenVertex *points, const unsig
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t *t = corners + 3 * k;
         if (valid[t[0]] && valid[t[1]] && valid[t[2]]) {
-            drawTriangle(target, points[t[0]], points[t[1]], points[t[2]], paint, band);
+            drawTriangle<true>(target, points[t[0]], points[t[1]], points[t[2]], paint, band);
         }
     }
 }
@@ -748,7 +902,7 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
 void Rasterizer::triangle(const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c, const Paint &paint)
 {
     flush();
-    drawTriangle(target_, a, b, c, paint, allRows());
+    drawTriangle<false>(target_, a, b, c, paint, allRows());
 }
 
 void Rasterizer::polygon(const ScreenVertex *points, int count, const Rgb &color, const Paint &paint)

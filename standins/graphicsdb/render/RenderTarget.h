@@ -96,6 +96,20 @@ public:
         const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
         _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
     }
+    // replaceTested for the texel at `at` and the next one at once, where `inside` is set: first and second
+    // are what they may take, lanes 0 and 1 of test their z - bias, lanes 0-1 and 2-3 of inside are all set
+    // or all clear for each. A texel not inside takes its own value again.
+    static void replacePair(Texel *at, __m128 first, __m128 second, __m128 test, __m128 inside)
+    {
+        const __m128 old0 = _mm_load_ps(&at[0].r);
+        const __m128 old1 = _mm_load_ps(&at[1].r);
+        const __m128 depths = _mm_shuffle_ps(old0, old1, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 keep = _mm_and_ps(inside, _mm_cmple_ps(_mm_unpacklo_ps(test, test), depths));
+        const __m128 keep0 = _mm_movelh_ps(keep, keep);
+        const __m128 keep1 = _mm_movehl_ps(keep, keep);
+        _mm_store_ps(&at[0].r, _mm_or_ps(_mm_and_ps(keep0, first), _mm_andnot_ps(keep0, old0)));
+        _mm_store_ps(&at[1].r, _mm_or_ps(_mm_and_ps(keep1, second), _mm_andnot_ps(keep1, old1)));
+    }
     // The texels row by row, for drawing loops that keep their address at hand: a vector store may alias
     // anything, so a loop through the members above reads it again after every pixel.
     Texel *texels() { return texels_.get(); }
