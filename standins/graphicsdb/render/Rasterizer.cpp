@@ -349,7 +349,7 @@ private:
 // The pixels of a triangle, row by row; the pixels inside a row form one run (each edge function steps
 // with one sign along it), so the row ends where the run does.
 template <class Pixels>
-GRAPHICSDB_RENDER_INLINE void fillTriangleRows(const Pixels &pixels, std::size_t width, const TriangleSpan &span, EdgeFunctions e, RowBand band)
+GRAPHICSDB_RENDER_INLINE void fillTriangleRows(const Pixels &pixels, std::size_t stride, const TriangleSpan &span, EdgeFunctions e, RowBand band)
 {
     const int last = std::min(span.y1, band.last);
     int y = span.y0;
@@ -363,7 +363,7 @@ GRAPHICSDB_RENDER_INLINE void fillTriangleRows(const Pixels &pixels, std::size_t
         double eAb = e.rowAb;
         double eBc = e.rowBc;
         double eCa = e.rowCa;
-        const std::size_t row = static_cast<std::size_t>(y) * width;
+        const std::size_t row = static_cast<std::size_t>(y) * stride;
         int x = span.x0;
         while (x <= span.x1 && !insideEdges(eAb, eBc, eCa)) {
             eAb += e.stepXab;
@@ -389,9 +389,8 @@ GRAPHICSDB_RENDER_INLINE void fillTriangle(RenderTarget &target, const ScreenVer
                   double inverseArea, const TriangleSpan &span, const Paint &paint, RowBand band)
 {
     const Pixels pixels(target, paint, a, b, c, inverseArea);
-    const std::size_t width = static_cast<std::size_t>(target.width());
     const EdgeFunctions e(a, b, c, span.x0, span.y0);
-    fillTriangleRows(pixels, width, span, e, band);
+    fillTriangleRows(pixels, target.stride(), span, e, band);
 }
 
 #ifdef GRAPHICSDB_RENDER_SSE2
@@ -402,7 +401,7 @@ GRAPHICSDB_RENDER_INLINE void fillTriangle(RenderTarget &target, const ScreenVer
 // takes its own value again), so the pixels are the same. Columns up to x0 + 2 Pairs - 1 must lie within
 // the target's row: those beyond the span are masked off.
 template <int Pairs, class Pixels>
-GRAPHICSDB_RENDER_INLINE void fillNarrowTriangleRows(const Pixels &pixels, Texel *texels, std::size_t width,
+GRAPHICSDB_RENDER_INLINE void fillNarrowTriangleRows(const Pixels &pixels, Texel *texels, std::size_t stride,
                                                      const TriangleSpan &span, EdgeFunctions e, RowBand band)
 {
     const int last = std::min(span.y1, band.last);
@@ -424,7 +423,7 @@ GRAPHICSDB_RENDER_INLINE void fillNarrowTriangleRows(const Pixels &pixels, Texel
     const __m128 lastPair = _mm_castsi128_ps(_mm_set_epi32(oddWidth ? 0 : -1, oddWidth ? 0 : -1, -1, -1));
     const __m128d zero = _mm_setzero_pd();
     for (; y <= last; ++y) {
-        Texel *at = texels + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(span.x0);
+        Texel *at = texels + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(span.x0);
         __m128d abBc = rowAbBc;
         __m128d ca = rowCa;
         for (int pair = 0; pair < Pairs; ++pair) {
@@ -464,21 +463,21 @@ GRAPHICSDB_RENDER_INLINE void fillMeshTriangle(RenderTarget &target, const Scree
         return;
     }
     const Pixels pixels(target, paint, a, b, c, inverseArea);
-    const std::size_t width = static_cast<std::size_t>(target.width());
+    const std::size_t stride = target.stride();
     const EdgeFunctions e(a, b, c, span.x0, span.y0);
     Texel *texels = target.texels();
     switch (pairs) {
     case 1:
-        fillNarrowTriangleRows<1>(pixels, texels, width, span, e, band);
+        fillNarrowTriangleRows<1>(pixels, texels, stride, span, e, band);
         break;
     case 2:
-        fillNarrowTriangleRows<2>(pixels, texels, width, span, e, band);
+        fillNarrowTriangleRows<2>(pixels, texels, stride, span, e, band);
         break;
     case 3:
-        fillNarrowTriangleRows<3>(pixels, texels, width, span, e, band);
+        fillNarrowTriangleRows<3>(pixels, texels, stride, span, e, band);
         break;
     default:
-        fillNarrowTriangleRows<4>(pixels, texels, width, span, e, band);
+        fillNarrowTriangleRows<4>(pixels, texels, stride, span, e, band);
         break;
     }
 }
@@ -735,8 +734,8 @@ inline void wholeLineSteps(const SolidPixels<Blend> &pixels, const ScreenVertex 
 
 // One-pixel solid flat-coloured line from a to b, as line() draws it with weight 1.
 template <bool Blend>
-GRAPHICSDB_RENDER_OUT_OF_LINE void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int width, int height, RowBand band,
-              const ScreenVertex &a, const ScreenVertex &b)
+GRAPHICSDB_RENDER_OUT_OF_LINE void thinLine(const SolidPixels<Blend> &pixels, const WindowRect &reach, int width, int height,
+                                            std::size_t stride, RowBand band, const ScreenVertex &a, const ScreenVertex &b)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -770,7 +769,6 @@ GRAPHICSDB_RENDER_OUT_OF_LINE void thinLine(const SolidPixels<Blend> &pixels, co
     const double ey = y1 - y0;
     const double et = t1 - t0;
     const double ez = b.z - a.z;
-    const std::size_t stride = static_cast<std::size_t>(width);
     if (n == 0) {
         if (stampMayReach(width, height, x0, y0)) {
             const int cx = nearestPixel(x0);
@@ -878,7 +876,7 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
     const CentreBox centres(width, band);
     const double rowLow = band.first - 2.0;
     const double rowHigh = band.last + 2.0;
-    const std::size_t stride = static_cast<std::size_t>(width);
+    const std::size_t stride = target.stride();
     for (std::size_t k = 0; k < pairCount; ++k) {
         const std::uint32_t i = pairs[2 * k];
         const std::uint32_t j = pairs[2 * k + 1];
@@ -892,7 +890,7 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
         }
         // A line's pixels lie in the rows between its ends.
         if (!(std::max(a.y, b.y) < rowLow) && !(std::min(a.y, b.y) > rowHigh)) {
-            thinLine(pixels, reach, width, height, band, a, b);
+            thinLine(pixels, reach, width, height, stride, band, a, b);
         }
     }
 }
@@ -1024,7 +1022,7 @@ void stampPointsIn(RenderTarget &target, const ScreenVertex *points, const unsig
                    const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
                    std::size_t offsetCount, int reach, float depthBias, RowBand band)
 {
-    const std::size_t width = static_cast<std::size_t>(target.width());
+    const std::size_t stride = target.stride();
     // The rows a stamp's centre may lie in to reach the band's rows, and to lie wholly within them.
     const int reachFirst = band.first - reach;
     const int reachLast = band.last + reach;
@@ -1043,7 +1041,7 @@ void stampPointsIn(RenderTarget &target, const ScreenVertex *points, const unsig
         }
         const int cx = static_cast<int>(at.x + 0.5);
         const Rgb &own = OwnColors ? colors[i] : color;
-        const std::size_t base = static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx);
+        const std::size_t base = static_cast<std::size_t>(cy) * stride + static_cast<std::size_t>(cx);
         const float z = static_cast<float>(at.z);
         if (cy >= wholeFirst && cy <= wholeLast) {
             target.replaceStamp(base, offsets, offsetCount, z, depthBias, own);
@@ -1243,7 +1241,7 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
         stampOffsets_.clear();
         stampRows_.clear();
         for (std::size_t k = 0; k < offsetCount; ++k) {
-            stampOffsets_.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]));
+            stampOffsets_.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * static_cast<std::ptrdiff_t>(target_.stride()) + dx[k]));
             stampRows_.push_back(dy[k]);
         }
         stampPoints(target_, points, valid, pointCount, colors, color, stampOffsets_.data(), stampRows_.data(),
@@ -1264,7 +1262,7 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
     command.offsetCount = offsetCount;
     command.reach = reach;
     for (std::size_t k = 0; k < offsetCount; ++k) {
-        list_->offsets.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * target_.width() + dx[k]));
+        list_->offsets.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * static_cast<std::ptrdiff_t>(target_.stride()) + dx[k]));
         list_->offsetRows.push_back(dy[k]);
     }
 }

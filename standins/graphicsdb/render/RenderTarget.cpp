@@ -13,11 +13,21 @@ unsigned char toByte(float value)
     return static_cast<unsigned char>(clamped * 255.0f + 0.5f);
 }
 
+// Texels a row is padded by: one cache line.
+constexpr std::size_t kRowPadding = 64 / sizeof(Texel);
+
+std::size_t rowStride(int width)
+{
+    const std::size_t w = static_cast<std::size_t>(width);
+    // Rows of a power-of-two width (a common image size) would all start at the same cache set.
+    return w >= kRowPadding && (w & (w - 1)) == 0 ? w + kRowPadding : w;
+}
+
 } // namespace
 
 RenderTarget::RenderTarget(int width, int height)
-    : width_(width), height_(height),
-      texels_(new Texel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)])
+    : width_(width), height_(height), stride_(rowStride(width)),
+      texels_(new Texel[stride_ * static_cast<std::size_t>(height)])
 {
 }
 
@@ -29,21 +39,22 @@ RenderTarget::RenderTarget(int width, int height, const Rgb &background) : Rende
 void RenderTarget::clear(int first, int last, const Rgb &background)
 {
     const Texel paper{background.r, background.g, background.b, std::numeric_limits<float>::infinity()};
-    const std::size_t end = static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(width_);
-    for (std::size_t i = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_); i < end; ++i) {
+    // The padding too, so that every texel holds a value.
+    const std::size_t end = static_cast<std::size_t>(last + 1) * stride_;
+    for (std::size_t i = static_cast<std::size_t>(first) * stride_; i < end; ++i) {
         texels_[i] = paper;
     }
 }
 
 Rgb RenderTarget::color(int x, int y) const
 {
-    const Texel &t = texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    const Texel &t = texels_[index(x, y)];
     return Rgb{t.r, t.g, t.b};
 }
 
 float RenderTarget::depth(int x, int y) const
 {
-    return texels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)].depth;
+    return texels_[index(x, y)].depth;
 }
 
 void RenderTarget::writeRgba(unsigned char *out) const
@@ -53,8 +64,17 @@ void RenderTarget::writeRgba(unsigned char *out) const
 
 void RenderTarget::writeRgba(unsigned char *out, int first, int last) const
 {
-    const std::size_t end = static_cast<std::size_t>(last + 1) * static_cast<std::size_t>(width_);
-    std::size_t i = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
+    const std::size_t width = static_cast<std::size_t>(width_);
+    for (int y = first; y <= last; ++y) {
+        writeRow(out + 4 * width * static_cast<std::size_t>(y), index(0, y), width);
+    }
+}
+
+void RenderTarget::writeRow(unsigned char *out, std::size_t start, std::size_t count) const
+{
+    const Texel *texels = texels_.get() + start;
+    std::size_t i = 0;
+    const std::size_t end = count;
 #ifdef GRAPHICSDB_RENDER_SSE2
     // Four pixels at a time, by the same clamps, products, sums and truncation as toByte().
     const __m128 zero = _mm_setzero_ps();
@@ -64,7 +84,7 @@ void RenderTarget::writeRgba(unsigned char *out, int first, int last) const
     const __m128i colour = _mm_set_epi32(0, -1, -1, -1);
     const __m128i opaque = _mm_set_epi32(255, 0, 0, 0);
     const auto bytes = [&](std::size_t at) {
-        const __m128 v = _mm_load_ps(&texels_[at].r);
+        const __m128 v = _mm_load_ps(&texels[at].r);
         const __m128 clamped = _mm_min_ps(_mm_max_ps(v, zero), one);
         const __m128i whole = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, scale), half));
         return _mm_or_si128(_mm_and_si128(whole, colour), opaque);
@@ -76,7 +96,7 @@ void RenderTarget::writeRgba(unsigned char *out, int first, int last) const
     }
 #endif
     for (; i < end; ++i) {
-        const Texel &t = texels_[i];
+        const Texel &t = texels[i];
         out[4 * i] = toByte(t.r);
         out[4 * i + 1] = toByte(t.g);
         out[4 * i + 2] = toByte(t.b);

@@ -41,11 +41,20 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // Texels from one row to the next: a row of a power-of-two width is padded by one cache line, so that
+    // the rows a small primitive covers fall into different sets of the processor's caches rather than
+    // all into the same few.
+    std::size_t stride() const { return stride_; }
+    // The index of pixel (x, y) among the texels.
+    std::size_t index(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x);
+    }
 
     // Draws one pixel if it lies inside and is not behind what is there; x and y must be in range.
     void plot(int x, int y, float z, const Rgb &color, const Paint &paint)
     {
-        const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+        const std::size_t i = index(x, y);
         if (paint.blend) {
             blendAt(i, z, paint.depthBias, color, paint.transmission);
         } else {
@@ -60,7 +69,7 @@ public:
         }
     }
 
-    // The pixel at index y * width + x takes the colour and depth z unless z - bias lies behind its depth.
+    // The pixel at index(x, y) takes the colour and depth z unless z - bias lies behind its depth.
     // Written without a branch on the test where the processor allows: which way it goes is no more
     // predictable than the scene.
     void replaceAt(std::size_t i, float z, float bias, const Rgb &color)
@@ -188,8 +197,12 @@ public:
     void writeRgba(unsigned char *out, int first, int last) const;
 
 private:
+    // The bytes of `count` pixels from texel `start` on.
+    void writeRow(unsigned char *out, std::size_t start, std::size_t count) const;
+
     int width_;
     int height_;
+    std::size_t stride_;
     std::unique_ptr<Texel[]> texels_;
 };
 
