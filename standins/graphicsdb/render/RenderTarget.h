@@ -134,7 +134,15 @@ public:
 #ifdef GRAPHICSDB_RENDER_SSE2
         const __m128 test = _mm_set1_ps(z - bias);
         const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
-        for (std::size_t k = 0; k < count; ++k) {
+        // Four at a time: a marker has some 25 pixels, and the loop's own steps were a fifth of its work.
+        std::size_t k = 0;
+        for (; k + 4 <= count; k += 4) {
+            replaceTested(*reinterpret_cast<Texel *>(origin + offsets[k]), wanted, test);
+            replaceTested(*reinterpret_cast<Texel *>(origin + offsets[k + 1]), wanted, test);
+            replaceTested(*reinterpret_cast<Texel *>(origin + offsets[k + 2]), wanted, test);
+            replaceTested(*reinterpret_cast<Texel *>(origin + offsets[k + 3]), wanted, test);
+        }
+        for (; k < count; ++k) {
             replaceTested(*reinterpret_cast<Texel *>(origin + offsets[k]), wanted, test);
         }
 #else
