@@ -644,13 +644,14 @@ public:
     StepFractions()
     {
         for (int n = 1; n <= kMaxSteps; ++n) {
+            rows_[n] = &table_[start(n)];
             for (int i = 0; i <= n; ++i) {
                 table_[start(n) + static_cast<std::size_t>(i)] = static_cast<double>(i) / n;
             }
         }
     }
     // The fractions of a line of n steps (1 <= n <= kMaxSteps).
-    const double *of(int n) const { return &table_[start(n)]; }
+    const double *of(int n) const { return rows_[n]; }
 
     static const StepFractions &instance()
     {
@@ -662,6 +663,7 @@ private:
     static constexpr std::size_t start(int n) { return static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1) / 2 - 1; }
 
     double table_[(kMaxSteps + 1) * (kMaxSteps + 2) / 2] = {};
+    const double *rows_[kMaxSteps + 1] = {};
 };
 
 // PixelWriter for one colour throughout, as lines and stamps draw: the texel's colour part is made up once.
@@ -841,8 +843,8 @@ struct CentreBox {
 // the band's rows, on the pixels thinLine's unclipped steps give), and its fractions are at hand. False
 // where thinLine() has to draw it after all (no step or too many).
 template <bool Blend>
-inline bool thinLineInside(const SolidPixels<Blend> &pixels, std::size_t stride, RowBand band, const ScreenVertex &a,
-                           const ScreenVertex &b)
+inline bool thinLineInside(const SolidPixels<Blend> &pixels, const StepFractions &fractions, std::size_t stride,
+                           RowBand band, const ScreenVertex &a, const ScreenVertex &b)
 {
     if (!std::isfinite(a.z) || !std::isfinite(b.z)) {
         return true;
@@ -859,12 +861,45 @@ inline bool thinLineInside(const SolidPixels<Blend> &pixels, std::size_t stride,
     if (n < 1 || n > StepFractions::kMaxSteps) {
         return false;
     }
-    wholeLineSteps<false>(pixels, a, b.z - a.z, x0, y0, ex, ey, StepFractions::instance().of(n), n, stride, band);
+    wholeLineSteps<false>(pixels, a, b.z - a.z, x0, y0, ex, ey, fractions.of(n), n, stride, band);
     return true;
 }
 
+// What thinLinesWith asks of each end of a line, worked out once for each point rather than for each of
+// the lines that meet there.
+class LineEnds {
+public:
+    static constexpr unsigned char kDrawn = 1;     // the point has an image
+    static constexpr unsigned char kCentred = 2;   // and lies in the CentreBox
+
+    LineEnds(const ScreenVertex *points, const unsigned char *valid, std::size_t count, const CentreBox &centres)
+    {
+        unsigned char *flags = own_;
+        if (count > kOwn) {
+            more_.resize(count);
+            flags = more_.data();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centres.contains(points[i]) ? kCentred : 0)) : 0;
+        }
+        flags_ = flags;
+    }
+    LineEnds(const LineEnds &) = delete;
+    LineEnds &operator=(const LineEnds &) = delete;
+
+    // What both ends of the line from point i to point j are.
+    unsigned char both(std::uint32_t i, std::uint32_t j) const { return flags_[i] & flags_[j]; }
+
+private:
+    // Most shells have few points: their flags need no allocation.
+    static constexpr std::size_t kOwn = 512;
+    unsigned char own_[kOwn];
+    std::vector<unsigned char> more_;
+    const unsigned char *flags_ = nullptr;
+};
+
 template <bool Blend>
-void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
+void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
                    const std::uint32_t *pairs, std::size_t pairCount, const Rgb &color, const Paint &paint, RowBand band)
 {
     const SolidPixels<Blend> pixels(target, paint, color);
@@ -877,15 +912,18 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
     const double rowLow = band.first - 2.0;
     const double rowHigh = band.last + 2.0;
     const std::size_t stride = target.stride();
+    const StepFractions &fractions = StepFractions::instance();
+    const LineEnds ends(points, valid, pointCount, centres);
     for (std::size_t k = 0; k < pairCount; ++k) {
         const std::uint32_t i = pairs[2 * k];
         const std::uint32_t j = pairs[2 * k + 1];
-        if (!valid[i] || !valid[j]) {
+        const unsigned char both = ends.both(i, j);
+        if (!(both & LineEnds::kDrawn)) {
             continue;
         }
         const ScreenVertex &a = points[i];
         const ScreenVertex &b = points[j];
-        if (centres.contains(a) && centres.contains(b) && thinLineInside(pixels, stride, band, a, b)) {
+        if ((both & LineEnds::kCentred) && thinLineInside(pixels, fractions, stride, band, a, b)) {
             continue;
         }
         // A line's pixels lie in the rows between its ends.
@@ -1219,9 +1257,9 @@ void Rasterizer::thinLines(const ScreenVertex *points, const unsigned char *vali
         std::size_t count = 0;
         const std::uint32_t *list = pairs.pairs(count);
         if (paint.blend) {
-            thinLinesWith<true>(target_, points, valid, list, count, color, paint, allRows());
+            thinLinesWith<true>(target_, points, valid, pointCount, list, count, color, paint, allRows());
         } else {
-            thinLinesWith<false>(target_, points, valid, list, count, color, paint, allRows());
+            thinLinesWith<false>(target_, points, valid, pointCount, list, count, color, paint, allRows());
         }
         return;
     }
@@ -1284,9 +1322,11 @@ void Rasterizer::replay(const DrawList &list, RowBand band)
             std::size_t count = 0;
             const std::uint32_t *pairs = command.pairs->pairs(count);
             if (command.paint.blend) {
-                thinLinesWith<true>(target_, points, valid, pairs, count, command.color, command.paint, band);
+                thinLinesWith<true>(target_, points, valid, command.pointCount, pairs, count, command.color, command.paint,
+                                    band);
             } else {
-                thinLinesWith<false>(target_, points, valid, pairs, count, command.color, command.paint, band);
+                thinLinesWith<false>(target_, points, valid, command.pointCount, pairs, count, command.color,
+                                     command.paint, band);
             }
             break;
         }
