@@ -843,17 +843,14 @@ struct CentreBox {
     double bottom;
 };
 
-// thinLine() for a line whose ends lie in the CentreBox, most lines of a picture, where that is short
-// work: the line is whole, its steps lie between its ends to rounding (so within the target's columns and
-// the band's rows, on the pixels thinLine's unclipped steps give), and its fractions are at hand. False
-// where thinLine() has to draw it after all (no step or too many).
+// thinLine() for a line whose ends lie in the CentreBox with finite depths, most lines of a picture, where
+// that is short work: the line is whole, its steps lie between its ends to rounding (so within the
+// target's columns and the band's rows, on the pixels thinLine's unclipped steps give), and its fractions
+// are at hand. False where thinLine() has to draw it after all (no step or too many).
 template <bool Blend>
 inline bool thinLineInside(const SolidPixels<Blend> &pixels, const StepFractions &fractions, std::size_t stride,
                            RowBand band, const ScreenVertex &a, const ScreenVertex &b)
 {
-    if (!std::isfinite(a.z) || !std::isfinite(b.z)) {
-        return true;
-    }
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     // The ends as thinLine() works them out, from the whole line's t0 = 0 and t1 = 1.
@@ -875,7 +872,8 @@ inline bool thinLineInside(const SolidPixels<Blend> &pixels, const StepFractions
 class LineEnds {
 public:
     static constexpr unsigned char kDrawn = 1;     // the point has an image
-    static constexpr unsigned char kCentred = 2;   // and lies in the CentreBox
+    // and lies in the CentreBox with a finite depth (thinLine() draws nothing of a line with another)
+    static constexpr unsigned char kCentred = 2;
 
     LineEnds(const ScreenVertex *points, const unsigned char *valid, std::size_t count, const CentreBox &centres)
     {
@@ -885,7 +883,8 @@ public:
             flags = more_.data();
         }
         for (std::size_t i = 0; i < count; ++i) {
-            flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centres.contains(points[i]) ? kCentred : 0)) : 0;
+            const bool centred = centres.contains(points[i]) && std::isfinite(points[i].z);
+            flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centred ? kCentred : 0)) : 0;
         }
         flags_ = flags;
     }
