@@ -77,7 +77,7 @@ public:
         Texel &t = texels_[i];
 #ifdef GRAPHICSDB_RENDER_SSE2
         const __m128 old = _mm_load_ps(&t.r);
-        const __m128 depth = _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 depth = depthLanes(old);
         // Not a number compares false, and keeps the pixel as the scalar test does.
         const __m128 keep = _mm_cmple_ps(_mm_set1_ps(z - bias), depth);
         const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
@@ -97,12 +97,18 @@ public:
     {
         replaceTested(t, wanted, _mm_sub_ps(_mm_shuffle_ps(wanted, wanted, _MM_SHUFFLE(3, 3, 3, 3)), bias));
     }
+    // The depth of a texel in every lane: by the integer shuffle, which leaves the texel in its register
+    // for the blend after (the float one would take a copy first).
+    static __m128 depthLanes(__m128 texel)
+    {
+        return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(texel), _MM_SHUFFLE(3, 3, 3, 3)));
+    }
     // replaceTexel with z - bias in every lane of test already: writers that broadcast z to make up
     // their texel have it at hand, and save taking it out of the texel again.
     static void replaceTested(Texel &t, __m128 wanted, __m128 test)
     {
         const __m128 old = _mm_load_ps(&t.r);
-        const __m128 keep = _mm_cmple_ps(test, _mm_shuffle_ps(old, old, _MM_SHUFFLE(3, 3, 3, 3)));
+        const __m128 keep = _mm_cmple_ps(test, depthLanes(old));
         _mm_store_ps(&t.r, _mm_or_ps(_mm_and_ps(keep, wanted), _mm_andnot_ps(keep, old)));
     }
     // replaceTested for the texel at `at` and the next one at once, where `inside` is set: first and second
