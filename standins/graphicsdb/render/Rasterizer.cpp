@@ -679,8 +679,8 @@ public:
         : pixels_(target, paint), color_(color)
 #ifdef GRAPHICSDB_RENDER_SSE2
           ,
-          texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)), redGreen_(_mm_set_ps(0.0f, 0.0f, color.g, color.r)),
-          blue_(_mm_set1_ps(color.b))
+          texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)),
+          texelColor_(_mm_set_ps(0.0f, color.b, color.g, color.r)), depthLane_(_mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0)))
 #endif
     {
     }
@@ -690,8 +690,7 @@ public:
 #ifdef GRAPHICSDB_RENDER_SSE2
         if (!Blend) {
             const __m128 depth = _mm_set1_ps(z);
-            const __m128 blueDepth = _mm_unpacklo_ps(blue_, depth);
-            RenderTarget::replaceTested(texels_[i], _mm_shuffle_ps(redGreen_, blueDepth, _MM_SHUFFLE(1, 0, 1, 0)),
+            RenderTarget::replaceTested(texels_[i], _mm_or_ps(texelColor_, _mm_and_ps(depthLane_, depth)),
                                         _mm_sub_ps(depth, bias_));
             return;
         }
@@ -705,8 +704,8 @@ private:
 #ifdef GRAPHICSDB_RENDER_SSE2
     Texel *texels_;
     __m128 bias_;
-    __m128 redGreen_;
-    __m128 blue_;
+    __m128 texelColor_;   // red, green, blue and a zero depth
+    __m128 depthLane_;    // the depth's lane set
 #endif
 };
 
@@ -724,14 +723,16 @@ inline double ceilSteps(double v)
 // The steps of an unclipped thin line whose pixel centres lie within the target, each at its fraction
 // s of the line; with CheckRows only those in the band's rows.
 template <bool CheckRows, bool Blend>
-inline void wholeLineSteps(const SolidPixels<Blend> &pixels, const ScreenVertex &a, double ez, double x0, double y0,
-                           double ex, double ey, const double *fractions, int n, std::size_t stride, RowBand band)
+inline void wholeLineSteps(const SolidPixels<Blend> &pixels, double az, double ez, double x0, double y0, double ex,
+                           double ey, const double *fractions, int n, std::size_t stride, RowBand band)
 {
     for (int i = 0; i <= n; ++i) {
         const double s = fractions[i];
-        const float z = static_cast<float>(a.z + ez * s);
-        const int cx = static_cast<int>(x0 + ex * s + 0.5);
-        const int cy = static_cast<int>(y0 + ey * s + 0.5);
+        const float z = static_cast<float>(az + ez * s);
+        // Positions within the target convert to the same whole number at any width: the wide
+        // conversion spares widening the index afterwards.
+        const std::int64_t cx = static_cast<std::int64_t>(x0 + ex * s + 0.5);
+        const std::int64_t cy = static_cast<std::int64_t>(y0 + ey * s + 0.5);
         if (CheckRows && (cy < band.first || cy > band.last)) {
             continue;
         }
@@ -802,9 +803,9 @@ GRAPHICSDB_RENDER_OUT_OF_LINE void thinLine(const SolidPixels<Blend> &pixels, co
     if (acrossTarget && whole && fractions != nullptr) {
         // Not clipped: t0 + (t1 - t0) s is s itself.
         if (inside) {
-            wholeLineSteps<false>(pixels, a, ez, x0, y0, ex, ey, fractions, n, stride, band);
+            wholeLineSteps<false>(pixels, a.z, ez, x0, y0, ex, ey, fractions, n, stride, band);
         } else {
-            wholeLineSteps<true>(pixels, a, ez, x0, y0, ex, ey, fractions, n, stride, band);
+            wholeLineSteps<true>(pixels, a.z, ez, x0, y0, ex, ey, fractions, n, stride, band);
         }
         return;
     }
@@ -863,7 +864,7 @@ inline bool thinLineInside(const SolidPixels<Blend> &pixels, const StepFractions
     if (n < 1 || n > StepFractions::kMaxSteps) {
         return false;
     }
-    wholeLineSteps<false>(pixels, a, b.z - a.z, x0, y0, ex, ey, fractions.of(n), n, stride, band);
+    wholeLineSteps<false>(pixels, a.z, b.z - a.z, x0, y0, ex, ey, fractions.of(n), n, stride, band);
     return true;
 }
 
