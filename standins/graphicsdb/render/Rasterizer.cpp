@@ -264,15 +264,10 @@ public:
     void putPair(Texel *at, __m128d eAb, __m128d eBc, __m128d eCa, __m128 inside) const
     {
         const __m128 depths = _mm_cvtpd_ps(PairWeights(eAb, eBc, eCa, inverseArea_).of(depths_));
-        const __m128 keep = _mm_and_ps(inside, RenderTarget::passingPair(at, _mm_sub_ps(depths, bias_)));
-        // Most pixels of a deep scene lie behind what is drawn there already: their texels are left alone.
-        if (_mm_movemask_ps(keep) == 0) {
-            return;
-        }
         const __m128 first = _mm_shuffle_ps(depths, depths, _MM_SHUFFLE(0, 0, 0, 0));
         const __m128 second = _mm_shuffle_ps(depths, depths, _MM_SHUFFLE(1, 1, 1, 1));
-        RenderTarget::replaceKept(at, _mm_or_ps(color_, _mm_and_ps(depthLane_, first)),
-                                  _mm_or_ps(color_, _mm_and_ps(depthLane_, second)), keep);
+        RenderTarget::replacePair(at, _mm_or_ps(color_, _mm_and_ps(depthLane_, first)),
+                                  _mm_or_ps(color_, _mm_and_ps(depthLane_, second)), _mm_sub_ps(depths, bias_), inside);
     }
 
 private:

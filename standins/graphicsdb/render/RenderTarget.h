@@ -116,19 +116,10 @@ public:
     // or all clear for each. A texel not inside takes its own value again.
     static void replacePair(Texel *at, __m128 first, __m128 second, __m128 test, __m128 inside)
     {
-        replaceKept(at, first, second, _mm_and_ps(inside, passingPair(at, test)));
-    }
-    // Which of the texel at `at` and the next one (lanes 0-1 and 2-3) lanes 0 and 1 of test let through.
-    static __m128 passingPair(const Texel *at, __m128 test)
-    {
-        const __m128 depths = _mm_shuffle_ps(_mm_load_ps(&at[0].r), _mm_load_ps(&at[1].r), _MM_SHUFFLE(3, 3, 3, 3));
-        return _mm_cmple_ps(_mm_unpacklo_ps(test, test), depths);
-    }
-    // The texel at `at` takes first and the next one second where keep (as passingPair gives it) is set.
-    static void replaceKept(Texel *at, __m128 first, __m128 second, __m128 keep)
-    {
         const __m128 old0 = _mm_load_ps(&at[0].r);
         const __m128 old1 = _mm_load_ps(&at[1].r);
+        const __m128 depths = _mm_shuffle_ps(old0, old1, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128 keep = _mm_and_ps(inside, _mm_cmple_ps(_mm_unpacklo_ps(test, test), depths));
         const __m128 keep0 = _mm_movelh_ps(keep, keep);
         const __m128 keep1 = _mm_movehl_ps(keep, keep);
         _mm_store_ps(&at[0].r, _mm_or_ps(_mm_and_ps(keep0, first), _mm_andnot_ps(keep0, old0)));
