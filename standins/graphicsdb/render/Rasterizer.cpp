@@ -298,9 +298,7 @@ public:
     MixedTrianglePixels(RenderTarget &target, const Paint &paint, const ScreenVertex &a, const ScreenVertex &b,
                         const ScreenVertex &c, double inverseArea)
         : texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)), aRg_(redGreen(a)), aBz_(blueDepth(a)),
-          bRg_(redGreen(b)), bBz_(blueDepth(b)), cRg_(redGreen(c)), cBz_(blueDepth(c)),
-          red_(a.color.r, b.color.r, c.color.r), green_(a.color.g, b.color.g, c.color.g),
-          blue_(a.color.b, b.color.b, c.color.b), depth_(a.z, b.z, c.z), inverseArea_(inverseArea)
+          bRg_(redGreen(b)), bBz_(blueDepth(b)), cRg_(redGreen(c)), cBz_(blueDepth(c)), inverseArea_(inverseArea)
     {
     }
 
@@ -308,21 +306,6 @@ public:
     {
         RenderTarget::replaceTexel(texels_[index], texel(eAb, eBc, eCa), bias_);
     }
-    // put() for the two pixels at `at` whose edge functions are the lanes of eAb, eBc and eCa, where
-    // `inside` (one mask for each pixel's two lanes) says they are inside: the same products and sums,
-    // one channel of both pixels at a time.
-    void putPair(Texel *at, __m128d eAb, __m128d eBc, __m128d eCa, __m128 inside) const
-    {
-        const PairWeights w(eAb, eBc, eCa, inverseArea_);
-        const __m128 r = _mm_cvtpd_ps(w.of(red_));
-        const __m128 g = _mm_cvtpd_ps(w.of(green_));
-        const __m128 b = _mm_cvtpd_ps(w.of(blue_));
-        const __m128 z = _mm_cvtpd_ps(w.of(depth_));
-        const __m128 rg = _mm_unpacklo_ps(r, g);
-        const __m128 bz = _mm_unpacklo_ps(b, z);
-        RenderTarget::replacePair(at, _mm_movelh_ps(rg, bz), _mm_movehl_ps(bz, rg), _mm_sub_ps(z, bias_), inside);
-    }
-
 private:
     __m128 texel(double eAb, double eBc, double eCa) const
     {
@@ -340,8 +323,6 @@ private:
     Texel *texels_;
     __m128 bias_;
     __m128d aRg_, aBz_, bRg_, bBz_, cRg_, cBz_;
-    // The same channels for putPair, one at a time.
-    CornerValues red_, green_, blue_, depth_;
     double inverseArea_;
 };
 #endif
@@ -526,9 +507,11 @@ inline bool setUpTriangle(int width, int height, const ScreenVertex &a, const Sc
     return true;
 }
 
-// The pixels of the triangle in the band's rows; Narrow lets opaque triangles take the narrow way,
-// as the triangles of a mesh do (a lone triangle keeps to the rows of fillTriangle, which the narrow way
-// is tested against).
+// The pixels of the triangle in the band's rows; Narrow lets opaque triangles in one colour take the
+// narrow way, as those of a mesh do (a lone triangle keeps to the rows of fillTriangle, which the narrow
+// way is tested against). Triangles whose corners differ in colour keep to the rows: the mixed colour
+// made the narrow way's pairs dearer than the branches it spares, most of all for meshes of pixel-sized
+// triangles, whose runs are as regular as the mesh.
 template <bool Narrow>
 void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVertex &b0, const ScreenVertex &c0,
                   const Paint &paint, RowBand band)
@@ -560,11 +543,7 @@ void drawTriangle(RenderTarget &target, const ScreenVertex &a, const ScreenVerte
 #endif
     } else {
 #ifdef GRAPHICSDB_RENDER_SSE2
-        if (Narrow) {
-            fillMeshTriangle<MixedTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
-        } else {
-            fillTriangle<MixedTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
-        }
+        fillTriangle<MixedTrianglePixels>(target, a, b, c, inverseArea, span, paint, band);
 #else
         fillTriangle<TrianglePixels<false, false>>(target, a, b, c, inverseArea, span, paint, band);
 #endif
