@@ -20,13 +20,20 @@ runs=${KAVLO_BENCH_RUNS:-3}
 status=0
 jsons=()
 singles=()
+before_singles=()
 befores=(${KAVLO_BENCH_BEFORE:-})
-rm -f "$build"/stack_bench-run*.json "$build"/stack_bench-one-core-run*.json "$build"/before-run*.json
+rm -f "$build"/stack_bench-run*.json "$build"/stack_bench-one-core-run*.json "$build"/before-run*.json \
+  "$build"/before-one-core-run*.json
 for ((i = 1; i <= runs; ++i)); do
   if [ -n "${KAVLO_BENCH_BEFORE_BIN:-}" ]; then
     "$KAVLO_BENCH_BEFORE_BIN" --benchmark_out="$build/before-run$i.json" --benchmark_out_format=json \
       >/dev/null || status=$?
     befores+=("$build/before-run$i.json")
+    if command -v taskset >/dev/null; then
+      taskset -c 0 "$KAVLO_BENCH_BEFORE_BIN" --benchmark_filter='^Large/(CopyMeshWarm|RenderFrame)/' \
+        --benchmark_out="$build/before-one-core-run$i.json" --benchmark_out_format=json >/dev/null || status=$?
+      before_singles+=("$build/before-one-core-run$i.json")
+    fi
   fi
   json="$build/stack_bench-run$i.json"
   "$build/bin/stack_bench" --benchmark_out="$json" --benchmark_out_format=json "$@" || status=$?
@@ -40,7 +47,7 @@ for ((i = 1; i <= runs; ++i)); do
   fi
 done
 python3 scripts/bench_report.py "${jsons[@]}" docs/performance.md --one-core "${singles[@]}" \
-  ${befores[0]:+--before "${befores[@]}"} \
+  ${befores[0]:+--before "${befores[@]}"} ${before_singles[0]:+--before-one-core "${before_singles[@]}"} \
   ${KAVLO_BENCH_BEFORE_LABEL:+--before-label "$KAVLO_BENCH_BEFORE_LABEL"}
 echo "wrote docs/performance.md"
 exit "$status"

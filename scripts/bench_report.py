@@ -2,7 +2,7 @@
 """Turns the JSON output of stack_bench into docs/performance.md: figures, ratios against the
 performance targets, the machine, and the command to rerun.
 Usage: bench_report.py <json>... <out.md> [--before <earlier json>...] [--before-label <text>]
-       [--one-core <json of a run on one core>...]"""
+       [--one-core <json of a run on one core>...] [--before-one-core <earlier such json>...]"""
 import argparse
 import json
 import os
@@ -128,6 +128,8 @@ def main():
     parser.add_argument("--before-label", help="what the earlier runs were, for the table's heading")
     parser.add_argument("--one-core", nargs="*", default=[],
                         help="JSON of the frame and warm copy run on one processor, one per run")
+    parser.add_argument("--before-one-core", nargs="*", default=[],
+                        help="the earlier build's runs on one processor, for the before/after table")
     args = parser.parse_args()
     loaded = [load(path) for path in args.json]
     data, runs = loaded[0]
@@ -261,6 +263,14 @@ def main():
         for key, field, base_key, reciprocal, label in ratios:
             value = lambda r: ratio(r, key, field, base_key, reciprocal)
             add(f"| {label} | {fmt(median_of(befores, value), 4)} | {fmt(median_of(afters, value), 4)} |")
+        before_singles = [load(path)[1] for path in args.before_one_core if os.path.exists(path)]
+        if before_singles and singles:
+            frame = lambda r: figure(r, "Large/RenderFrame", None)
+            add(f"| Large frame on one processor, ms | {fmt(median_of(before_singles, frame), 4)} | "
+                f"{fmt(median_of(singles, frame), 4)} |")
+            value = lambda r: ratio(r, "Large/RenderFrame", None, "Large/CopyMeshWarm", False)
+            add(f"| Large frame on one processor / warm copy | {fmt(median_of(before_singles, value), 4)} | "
+                f"{fmt(median_of(singles, value), 4)} |")
         add("")
     add("## Rerun")
     add("")
