@@ -249,7 +249,8 @@ public:
                        const ScreenVertex &c, double inverseArea)
         : texels_(target.texels()), bias_(_mm_set1_ps(paint.depthBias)),
           color_(_mm_set_ps(0.0f, a.color.b, a.color.g, a.color.r)),
-          depthLane_(_mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0))), az_(a.z), bz_(b.z), cz_(c.z),
+          depthLane_(_mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0))), blue_(_mm_set1_ps(a.color.b)), az_(a.z), bz_(b.z),
+          cz_(c.z),
           depths_(a.z, b.z, c.z), inverseArea_(inverseArea)
     {
     }
@@ -264,10 +265,11 @@ public:
     void putPair(Texel *at, __m128d eAb, __m128d eBc, __m128d eCa, __m128 inside) const
     {
         const __m128 depths = _mm_cvtpd_ps(PairWeights(eAb, eBc, eCa, inverseArea_).of(depths_));
-        const __m128 first = _mm_shuffle_ps(depths, depths, _MM_SHUFFLE(0, 0, 0, 0));
-        const __m128 second = _mm_shuffle_ps(depths, depths, _MM_SHUFFLE(1, 1, 1, 1));
-        RenderTarget::replacePair(at, _mm_or_ps(color_, _mm_and_ps(depthLane_, first)),
-                                  _mm_or_ps(color_, _mm_and_ps(depthLane_, second)), _mm_sub_ps(depths, bias_), inside);
+        // (blue, depth) for each pixel, then red and green put in front: three shuffles make both texels.
+        const __m128 blueDepths = _mm_unpacklo_ps(blue_, depths);
+        RenderTarget::replacePair(at, _mm_shuffle_ps(color_, blueDepths, _MM_SHUFFLE(1, 0, 1, 0)),
+                                  _mm_shuffle_ps(color_, blueDepths, _MM_SHUFFLE(3, 2, 1, 0)), _mm_sub_ps(depths, bias_),
+                                  inside);
     }
 
 private:
@@ -285,6 +287,7 @@ private:
     __m128 bias_;
     __m128 color_;
     __m128 depthLane_;
+    __m128 blue_;           // the colour's blue in every lane
     double az_, bz_, cz_;
     CornerValues depths_;   // the same for putPair
     double inverseArea_;
