@@ -831,10 +831,12 @@ inline bool thinLineInside(const SolidPixels<Blend> &pixels, const StepFractions
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
-    // The ends as thinLine() works them out, from the whole line's t0 = 0 and t1 = 1.
-    const double t0 = 0.0;
-    const double x0 = a.x + t0 * dx;
-    const double y0 = a.y + t0 * dy;
+    // The ends as thinLine() works them out from the whole line's t0 = 0 and t1 = 1: there the start is
+    // a.x + 0 dx, which differs from a.x (finite here, as dx is) at most in the sign of a zero. A zero's
+    // sign goes no further than the step positions, and a step at zero lies at 0.5 either way, so the
+    // start is taken as it is.
+    const double x0 = a.x;
+    const double y0 = a.y;
     const double ex = (a.x + dx) - x0;
     const double ey = (a.y + dy) - y0;
     const int n = static_cast<int>(ceilSteps(std::max(std::fabs(ex), std::fabs(ey))));
