@@ -67,20 +67,21 @@ __m128i faultyFaces(__m128i faces, __m128i offset, __m128i limit)
     return _mm_subs_epu16(_mm_sub_epi16(faces, offset), limit);
 }
 
-// Writes the indices of two packed faces, each face's three leading its half of the register. Each store
-// writes one index beyond its face, which the next write overwrites.
-void storeFaces(__m128i faces, std::uint16_t *out)
+// Writes the indices of two packed faces, (3, a, b, c) each: each face's four lanes are stored one
+// entry before its indices, so that its count lands on the last index of the face before it. The faces
+// are therefore written last to first, each store's stray count overwritten by the store after it.
+void storeFacesBackwards(__m128i faces, std::uint16_t *firstFace)
 {
-    const __m128i lead = _mm_shufflehi_epi16(_mm_shufflelo_epi16(faces, _MM_SHUFFLE(3, 3, 2, 1)), _MM_SHUFFLE(3, 3, 2, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), lead);
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out + kTriangle), _mm_unpackhi_epi64(lead, lead));
+    _mm_storeh_pd(reinterpret_cast<double *>(firstFace + kTriangle - 1), _mm_castsi128_pd(faces));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(firstFace - 1), faces);
 }
 
 // The faces of a mesh of at most kPackedPoints points, packed to signed 16 bits, two to a register,
 // four a step. A valid entry packs unchanged and any other saturates to a value no valid entry has
-// (32,767, beyond the last point, or a negative), so that the check runs on the packed lanes. A step writes
-// one index beyond its faces, so the last faces (one to four) are left to the caller. Answers the faces
-// done; valid is false when one of them fails.
+// (32,767, beyond the last point, or a negative), so that the check runs on the packed lanes. The steps
+// go from the last face down, as their stores reach one entry before their faces; the first faces (one
+// to four, which no later store overwrites) are left to the caller, after this. Answers how many
+// leading faces are left; valid is false when one of the faces done fails.
 std::size_t packTriangles(const int *faceList, std::size_t triangles, int pointCount, std::uint16_t *out, bool &valid)
 {
     constexpr std::size_t kStep = 4;
@@ -88,34 +89,35 @@ std::size_t packTriangles(const int *faceList, std::size_t triangles, int pointC
     const __m128i offset = _mm_setr_epi16(kTriangle, 0, 0, 0, kTriangle, 0, 0, 0);
     const __m128i limit = _mm_setr_epi16(0, top, top, top, 0, top, top, top);
     __m128i bad = _mm_setzero_si128();
-    std::size_t t = 0;
-    for (; t + kStep < triangles; t += kStep) {
+    std::size_t left = triangles;
+    for (; left > kStep; left -= kStep) {
+        const std::size_t t = left - kStep;
         const int *faces = faceList + kFace * t;
         const __m128i first = _mm_packs_epi32(loadFace(faces), loadFace(faces + kFace));
         const __m128i second = _mm_packs_epi32(loadFace(faces + 2 * kFace), loadFace(faces + 3 * kFace));
         bad = _mm_or_si128(bad, _mm_or_si128(faultyFaces(first, offset, limit), faultyFaces(second, offset, limit)));
-        storeFaces(first, out + kTriangle * t);
-        storeFaces(second, out + kTriangle * (t + 2));
+        storeFacesBackwards(second, out + kTriangle * (t + 2));
+        storeFacesBackwards(first, out + kTriangle * t);
     }
     valid = _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
-    return t;
+    return left;
 }
 } // namespace
 #endif
 
 bool TriangleIndices::narrowTriangles(const int *faceList, std::size_t triangles, int pointCount, std::uint16_t *out)
 {
-    std::size_t t = 0;
+    std::size_t end = triangles;
 #if defined(__SSE2__)
     if (pointCount <= kPackedPoints) {
         bool valid = true;
-        t = packTriangles(faceList, triangles, pointCount, out, valid);
+        end = packTriangles(faceList, triangles, pointCount, out, valid);
         if (!valid)
             return false;
     }
 #endif
     const auto top = static_cast<std::uint32_t>(pointCount - 1);
-    for (; t < triangles; ++t)
+    for (std::size_t t = 0; t < end; ++t)
         if (!narrowTriangle(faceList + kFace * t, top, out + kTriangle * t))
             return false;
     return true;

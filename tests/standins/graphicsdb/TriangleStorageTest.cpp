@@ -66,6 +66,29 @@ INSTANTIATE_TEST_SUITE_P(Widths, TriangleWidths,
                                            WidthCase{"Wide", 32768}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Triangles whose indices vary in every corner, so that a corner written in the wrong place or left
+// unwritten shows: the packed pass takes faces four at a time from the last one down and leaves the
+// first one to four to the face-by-face pass, so every count around those steps is read back.
+TEST_F(TriangleStorage, EveryTriangleCountReadsBackAsInserted)
+{
+    for (int pointCount : {3, 52, 32767}) {
+        std::vector<float> points(3 * static_cast<std::size_t>(pointCount), 0.5f);
+        for (int triangles : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 100, 101}) {
+            std::vector<int> faces;
+            for (int t = 0; t < triangles; ++t)
+                faces.insert(faces.end(), {3, (7 * t) % pointCount, (7 * t + 1 + t / 3) % pointCount,
+                                           pointCount - 1 - t % pointCount});
+            HC_Open_Segment("/s");
+            const HC_KEY key = HC_Insert_Shell(pointCount, points.data(), static_cast<int>(faces.size()), faces.data());
+            HC_Close_Segment();
+            SCOPED_TRACE("points " + std::to_string(pointCount) + ", triangles " + std::to_string(triangles));
+            ASSERT_NE(key, -1);
+            EXPECT_EQ(faceList(key), faces);
+            EXPECT_EQ(object(key).face_count, triangles);
+        }
+    }
+}
+
 TEST_F(TriangleStorage, MergedShellsKeepEveryFaceWhateverTheirKinds)
 {
     const float quad[] = {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
