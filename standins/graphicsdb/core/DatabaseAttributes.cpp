@@ -1,5 +1,6 @@
 // Attribute setters: they act on the current segment and parse their option strings with the shared parser.
 #include "core/Database.h"
+#include "core/FiniteValues.h"
 
 #include "options/ColorOptions.h"
 #include "options/KeywordOptions.h"
@@ -194,14 +195,12 @@ void Database::setModellingMatrix(const float matrix[16])
     if (!target)
         return;
     Segment &segment = *target;
-    Matrix m{};
-    for (int i = 0; i < 16; ++i) {
-        if (!std::isfinite(matrix[i])) {
-            errors_.error(GRAPHICSDB_E_BAD_VALUE, kNotFinite);
-            return;
-        }
-        m[static_cast<std::size_t>(i)] = matrix[i];
+    Matrix m;
+    if (!finiteValues<std::tuple_size<Matrix>::value>(matrix)) {
+        errors_.error(GRAPHICSDB_E_BAD_VALUE, kNotFinite);
+        return;
     }
+    std::memcpy(m.data(), matrix, sizeof m);
     segment.setMatrix(m);
     touch(segment);
 }

@@ -2,6 +2,7 @@
 #include "core/Database.h"
 
 #include "core/ChangeListener.h"
+#include "core/FiniteValues.h"
 #include "core/Marker.h"
 #include "core/Polygon.h"
 #include "core/Polyline.h"
@@ -58,51 +59,6 @@ std::string keyText(HC_KEY key) { return std::to_string(key); }
     errors.error(code, message + std::to_string(value));
 }
 
-constexpr std::uint32_t kFloatExponent = 0x7f800000u;
-constexpr long long kCheckBlock = 256;
-constexpr int kLanes = 4;
-
-// Four 32-bit lanes, one SSE register: the check below runs over every coordinate of a model, and
-// written lane-wise it takes one compare per four values.
-using Lanes = std::uint32_t __attribute__((vector_size(16)));
-
-Lanes loadLanes(const void *at)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, at, sizeof lanes);
-    return lanes;
-}
-
-bool anyLane(Lanes lanes) { return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) != 0; }
-
-// Whether a value is NaN or infinite: all exponent bits set.
-bool notFinite(const float *value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, value, sizeof bits);
-    return (bits & kFloatExponent) == kFloatExponent;
-}
-
-// Whether no value is NaN or infinite. Four at a time in blocks without early exits, the few left over
-// one by one.
-bool finite(const float *values, long long count)
-{
-    const Lanes exponent = {kFloatExponent, kFloatExponent, kFloatExponent, kFloatExponent};
-    for (long long start = 0; start < count; start += kCheckBlock) {
-        const long long end = std::min(count, start + kCheckBlock);
-        Lanes bad = {0, 0, 0, 0};
-        long long i = start;
-#pragma GCC unroll 4
-        for (; i + kLanes <= end; i += kLanes)
-            bad |= reinterpret_cast<Lanes>((loadLanes(values + i) & exponent) == exponent);
-        for (; i < end; ++i)
-            bad[0] |= notFinite(values + i);
-        if (anyLane(bad))
-            return false;
-    }
-    return true;
-}
-
 std::vector<float> copyPoints(int count, const float *points)
 {
     return std::vector<float>(points, points + 3 * static_cast<std::size_t>(count));
@@ -122,7 +78,7 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNullArray);
         return -1;
     }
-    if (!finite(points, 3LL * pointCount)) {
+    if (!finiteValues(points, 3LL * pointCount)) {
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
         return -1;
     }
@@ -170,7 +126,7 @@ bool Database::checkPointRun(int count, const float *points)
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNullArray);
         return false;
     }
-    if (!finite(points, 3LL * count)) {
+    if (!finiteValues(points, 3LL * count)) {
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
         return false;
     }
@@ -189,7 +145,7 @@ bool Database::checkTriples(int count, const float *values)
         errors_.error(GRAPHICSDB_E_NULL_POINTER, kNullArgument);
         return false;
     }
-    if (!finite(values, 3LL * count)) {
+    if (!finiteValues(values, 3LL * count)) {
         errors_.error(GRAPHICSDB_E_BAD_VALUE, kBadNumber);
         return false;
     }

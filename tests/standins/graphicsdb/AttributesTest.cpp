@@ -3,10 +3,50 @@
 #include "GraphicsDbFixture.h"
 
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
 using Attributes = GraphicsDbTest;
+
+// A modelling matrix is checked whole before it is taken: a value that is NaN or infinite in any place
+// refuses the matrix and keeps the one set before; any finite value, however large or small, is taken.
+TEST_F(Attributes, ModellingMatrixRefusedForAnyValueNotFiniteWhereverItIs)
+{
+    using Limits = std::numeric_limits<float>;
+    const float before[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 2, 3, 1};
+    HC_Open_Segment("/m");
+    for (int place = 0; place < 16; ++place) {
+        for (float bad : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
+            HC_Set_Modelling_Matrix(before);
+            GraphicsDb_Clear_Errors();
+            float matrix[16];
+            std::memcpy(matrix, before, sizeof matrix);
+            matrix[place] = bad;
+            HC_Set_Modelling_Matrix(matrix);
+            SCOPED_TRACE("place " + std::to_string(place) + ", value " + std::to_string(bad));
+            EXPECT_EQ(GraphicsDb_Error_Count(), 1);
+            EXPECT_EQ(lastCode(), GRAPHICSDB_E_BAD_VALUE);
+            EXPECT_EQ(lastMessage(), "value is NaN or infinite");
+            float shown[16];
+            HC_Show_Modelling_Matrix(shown);
+            EXPECT_EQ(std::memcmp(shown, before, sizeof shown), 0);
+        }
+        for (float good : {Limits::max(), -Limits::max(), Limits::denorm_min(), -0.0f}) {
+            GraphicsDb_Clear_Errors();
+            float matrix[16];
+            std::memcpy(matrix, before, sizeof matrix);
+            matrix[place] = good;
+            HC_Set_Modelling_Matrix(matrix);
+            EXPECT_EQ(GraphicsDb_Error_Count(), 0);
+            float shown[16];
+            HC_Show_Modelling_Matrix(shown);
+            EXPECT_EQ(std::memcmp(shown, matrix, sizeof shown), 0) << "place " << place << ", value " << good;
+        }
+    }
+    HC_Close_Segment();
+}
 
 struct OptionCase {
     const char *name;
