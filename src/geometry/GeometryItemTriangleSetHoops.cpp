@@ -70,30 +70,22 @@ void storeFour(int* at, __m128 lanes)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_castps_si128(lanes));
 }
 
-// Writes (3, a, b, c) per triangle: this runs for every triangle of a model. Four triangles are three
-// registers of indices and four of faces, each face its three indices moved into lanes 1 to 3 by
-// shuffles (lane moves only, although the shuffles are those of floats) with the count put into lane 0.
+// Writes (3, a, b, c) per triangle: this runs for every triangle of a model. Each face after the first
+// is one register: the four indices that end with its own three, loaded from one before them, with the
+// count put over the first lane.
 void writeSeparateTriangles(const int* indices, int indexCount, int* out)
 {
-    constexpr int kStep = 4;
     const int triangles = indexCount / kTriangleVertexCount;
-    const __m128 count = _mm_castsi128_ps(_mm_set1_epi32(kTriangleVertexCount));
-    int t = 0;
-    for (; t + kStep <= triangles; t += kStep, indices += kStep * kTriangleVertexCount,
-                                   out += kStep * (kTriangleVertexCount + 1)) {
-        const __m128 first = loadFour(indices);              // a0 a1 a2 b0
-        const __m128 second = loadFour(indices + 4);         // b1 b2 c0 c1
-        const __m128 third = loadFour(indices + 8);          // c2 d0 d1 d2
-        const __m128 a = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(first), 4));    // . a0 a1 a2
-        const __m128 b = _mm_shuffle_ps(first, second, _MM_SHUFFLE(1, 0, 3, 3));           // . b0 b1 b2
-        const __m128 c = _mm_castsi128_ps(
-            _mm_slli_si128(_mm_castps_si128(_mm_shuffle_ps(second, third, _MM_SHUFFLE(0, 0, 3, 2))), 4));   // . c0 c1 c2
-        storeFour(out, _mm_move_ss(a, count));
-        storeFour(out + 4, _mm_move_ss(b, count));
-        storeFour(out + 8, _mm_move_ss(c, count));
-        storeFour(out + 12, _mm_move_ss(third, count));
+    if (triangles == 0) {
+        return;
     }
-    writeTriangles(indices, triangles - t, out);
+    writeTriangles(indices, 1, out);   // no index lies before the first face's
+    const __m128 count = _mm_castsi128_ps(_mm_set1_epi32(kTriangleVertexCount));
+#pragma GCC unroll 4
+    for (int t = 1; t < triangles; ++t) {
+        storeFour(out + t * (kTriangleVertexCount + 1),
+                  _mm_move_ss(loadFour(indices + t * kTriangleVertexCount - 1), count));
+    }
 }
 #else
 void writeSeparateTriangles(const int* indices, int indexCount, int* out)

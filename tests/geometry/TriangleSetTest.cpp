@@ -53,14 +53,19 @@ constexpr int kStackTriangles = 512;
 
 const FaceListCase kFaceListCases[] = {
     {"TrianglesKeepTheirIndices", 1, {0, 1, 2, 2, 1, 3}, {3, 0, 1, 2, 3, 2, 1, 3}},
-    // Triangle lists are written several triangles at a time: every count of triangles left over.
+    // Triangle lists are written with the first face apart and the rest several at a time: every count
+    // of triangles left over, and none.
     {"OneTriangle", 1, cyclingTriangles(1, false), cyclingTriangles(1, true)},
+    {"NoTriangles", 1, {}, {}},
+    {"TwoTriangles", 1, cyclingTriangles(2, false), cyclingTriangles(2, true)},
     {"ThreeTriangles", 1, cyclingTriangles(3, false), cyclingTriangles(3, true)},
     {"FourTriangles", 1, cyclingTriangles(4, false), cyclingTriangles(4, true)},
     {"FiveTriangles", 1, cyclingTriangles(5, false), cyclingTriangles(5, true)},
     {"SixTriangles", 1, cyclingTriangles(6, false), cyclingTriangles(6, true)},
     {"SevenTriangles", 1, cyclingTriangles(7, false), cyclingTriangles(7, true)},
     {"EightTriangles", 1, cyclingTriangles(8, false), cyclingTriangles(8, true)},
+    {"NineTriangles", 1, cyclingTriangles(9, false), cyclingTriangles(9, true)},
+    {"ThirteenTriangles", 1, cyclingTriangles(13, false), cyclingTriangles(13, true)},
     {"TrianglesFillingTheStackBuffer", 1, cyclingTriangles(kStackTriangles, false),
      cyclingTriangles(kStackTriangles, true)},
     {"TrianglesPastTheStackBuffer", 1, cyclingTriangles(kStackTriangles + 1, false),
