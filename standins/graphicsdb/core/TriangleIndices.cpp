@@ -72,7 +72,8 @@ __m128i faultyFaces(__m128i faces, __m128i offset, __m128i limit)
 // are therefore written last to first, each store's stray count overwritten by the store after it.
 void storeFacesBackwards(__m128i faces, std::uint16_t *firstFace)
 {
-    _mm_storeh_pd(reinterpret_cast<double *>(firstFace + kTriangle - 1), _mm_castsi128_pd(faces));
+    // The high half by the store of two floats, which asks no alignment of its address.
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(firstFace + kTriangle - 1), _mm_castsi128_ps(faces));
     _mm_storel_epi64(reinterpret_cast<__m128i *>(firstFace - 1), faces);
 }
 
