@@ -56,6 +56,8 @@ struct AttributeSet {
 
     bool anyColor() const;
     void setLeaves(LeafMask leaves, bool on);
+    // The drawn walk passes its state through a segment whose set is empty without merging it: every
+    // field a merge reads must be part of this test.
     bool empty() const;
 };
 
