@@ -11,9 +11,6 @@ constexpr double kSlack = 1e-7;
 // Relative margin by which a box must lie in front of a plane for the plane to be left out.
 constexpr double kInFrontMargin = 1e-12;
 
-// A box's corners: min x, y, z, then max x, y, z.
-using Corners = double[6];
-
 // A plane with where the corner of a box that reaches farthest along its normal is in Corners, per
 // axis: the max where the coefficient is not negative (a coefficient that is not a number takes the
 // min, as a comparison with it is false).
@@ -25,9 +22,10 @@ template <class Plane> Plane makePlane(double a, double b, double c, double d)
     return Plane{a, b, c, d, far(a, 0), far(b, 1), far(c, 2)};
 }
 
-// Whether a plane whose largest value over a box is below zero lies clearly beyond it: by more than the
-// slack, relative to the magnitudes summed. Out of line: most boxes never get here.
-template <class Plane> [[gnu::noinline]] bool culls(const Plane &p, double best, const Corners &corners)
+} // namespace
+
+// By more than the slack, relative to the magnitudes summed.
+bool AreaFrustum::culls(const Plane &p, double best, const Corners &corners)
 {
     const auto largest = [&corners](int axis) {
         return std::max(std::fabs(corners[axis]), std::fabs(corners[3 + axis]));
@@ -36,21 +34,6 @@ template <class Plane> [[gnu::noinline]] bool culls(const Plane &p, double best,
         std::fabs(p.a) * largest(0) + std::fabs(p.b) * largest(1) + std::fabs(p.c) * largest(2) + std::fabs(p.d);
     return best < -kSlack * magnitude;
 }
-
-template <class Plane> bool mayOverlapCorners(const Plane *planes, int count, const Corners &corners)
-{
-    for (int i = 0; i < count; ++i) {
-        const Plane &p = planes[i];
-        // The largest value of the plane over the box, at the corner the normal points to.
-        const double best = p.a * corners[p.farX] + p.b * corners[p.farY] + p.c * corners[p.farZ] + p.d;
-        if (!(best >= 0.0) && culls(p, best, corners)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 AreaFrustum::AreaFrustum(const WindowRect &area, const Matrix4 &m, double minimumW, bool perspective)
 {
@@ -112,16 +95,7 @@ bool AreaFrustum::mayOverlap(const Box3 &box) const
     }
     const Vec3 &lo = box.min();
     const Vec3 &hi = box.max();
-    return mayOverlapCorners(planes_, planeCount_, {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
-}
-
-bool AreaFrustum::mayOverlap(const CullBox &box) const
-{
-    if (box.empty) {
-        return false;
-    }
-    return mayOverlapCorners(planes_, planeCount_,
-                             {box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]});
+    return mayOverlapCorners({lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
 }
 
 bool AreaFrustum::mayOverlapBall(const Vec3 &centre, double radius) const

@@ -18,8 +18,16 @@ public:
     AreaFrustum(const WindowRect &area, const Matrix4 &objectToWindow, double minimumW, bool perspective);
 
     bool mayOverlap(const Box3 &objectBox) const;
-    // The same for a culling box, read in place: the answer mayOverlap gives for it as a Box3.
-    bool mayOverlap(const CullBox &objectBox) const;
+    // The same for a culling box, read in place: the answer mayOverlap gives for it as a Box3. Inline: a
+    // walk tests a box for every run and child it reaches.
+    bool mayOverlap(const CullBox &objectBox) const
+    {
+        if (objectBox.empty) {
+            return false;
+        }
+        return mayOverlapCorners({objectBox.min[0], objectBox.min[1], objectBox.min[2], objectBox.max[0],
+                                  objectBox.max[1], objectBox.max[2]});
+    }
     // The same for a ball: often much tighter than its box, and as cheap.
     bool mayOverlapBall(const Vec3 &centre, double radius) const;
     // Leaves out the plane of a perspective camera's near limit when the whole box lies clearly in front
@@ -42,6 +50,28 @@ private:
         unsigned char farY;
         unsigned char farZ;
     };
+
+    // A box's corners: min x, y, z, then max x, y, z.
+    using Corners = double[6];
+
+    bool mayOverlapCorners(const Corners &corners) const
+    {
+        for (int i = 0; i < planeCount_; ++i) {
+            if (planeCulls(planes_[i], corners)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool planeCulls(const Plane &p, const Corners &corners)
+    {
+        // The largest value of the plane over the box, at the corner the normal points to.
+        const double best = p.a * corners[p.farX] + p.b * corners[p.farY] + p.c * corners[p.farZ] + p.d;
+        return !(best >= 0.0) && culls(p, best, corners);
+    }
+    // Whether a plane whose largest value over a box is below zero lies clearly beyond it. Out of line:
+    // most boxes never get here.
+    static bool culls(const Plane &p, double best, const Corners &corners);
 
     Plane planes_[5];
     int planeCount_ = 0;
