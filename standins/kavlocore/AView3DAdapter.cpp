@@ -20,6 +20,7 @@
 #include "kavlocore/Utils.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <typeinfo>
 #include <vector>
 
@@ -106,6 +107,16 @@ EntityType entityTypeOfItemIn(GeoNode* node, unsigned long long id)
         }
     }
     return EntityTypeNone;
+}
+
+// The node as a group, or null: what dynamic_cast gives, without its search of the class tree when the
+// node is a plain Node (as nearly all are), which node look-up meets at every level of every path.
+const Node* asGroup(const GeoNode* node)
+{
+    if (node != nullptr && typeid(*node) == typeid(Node)) {
+        return static_cast<const Node*>(node);
+    }
+    return dynamic_cast<const Node*>(node);
 }
 
 void appendStructure(GeoNode& node, int level, bool details, std::string& text)
@@ -210,7 +221,7 @@ GeoNode* AView3DAdapter::GetNode(const RenderId& path)
     const std::vector<unsigned long long>& values = path.Values();
     GeoNode* current = rootNode;
     for (std::size_t i = 1; i < values.size(); ++i) {
-        const Node* group = dynamic_cast<const Node*>(current);
+        const Node* group = asGroup(current);
         current = group != nullptr ? group->GetChild(values[i]) : nullptr;
         if (current == nullptr) {
             return nullptr;
@@ -322,22 +333,24 @@ void AView3DAdapter::convertByRule(const RenderId& path, EntityId& entity)
     if (path.IsEmpty()) {
         return;
     }
-    const int last = path.Length() - 1;
-    entity.id = path[last];
-    int p = path.Length() - 3;
+    // The values read in place: every index used is in range.
+    const std::vector<unsigned long long>& values = path.Values();
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(values.size()) - 1;
+    entity.id = values[static_cast<std::size_t>(last)];
+    std::ptrdiff_t p = last - 2;
     if (p >= 0) {
-        const EntityType type = EntityId::GetTypeFromInt(path[p]);
+        const EntityType type = EntityId::GetTypeFromInt(values[static_cast<std::size_t>(p)]);
         if (type != EntityTypeNone) {
             entity.type = type;
             --p;
         }
     }
     if (p >= 0) {
-        entity.parentId = path[p];
+        entity.parentId = values[static_cast<std::size_t>(p)];
     }
     if (entity.type == EntityTypeNone) {
         RenderId owner = path;
-        owner.SetLength(last);
+        owner.SetLength(static_cast<int>(last));
         entity.type = entityTypeOfItemIn(GetNode(owner), entity.id);
     }
 }

@@ -98,6 +98,51 @@ TEST_F(AdapterTest, GetNodeReadsANodePathFromTheRoot)
     }
 }
 
+// A host's own kinds of node, below the adapter's plain ones.
+class HostGroup : public Node {
+public:
+    explicit HostGroup(unsigned long long id) : Node(id) {}
+};
+class HostLeaf : public GeoNode {
+public:
+    explicit HostLeaf(unsigned long long id) : GeoNode(id) {}
+};
+
+TEST_F(AdapterTest, GetNodeGoesThroughNodesOfDerivedKindsAsThroughPlainOnes)
+{
+    // 1 -> {5 -> 9, 7, leaf 8} plus 1 -> host group 20 -> {host group 21 -> 9, host leaf 22, plain 23}.
+    auto* twenty = new HostGroup(20);
+    ASSERT_TRUE(adapter.GetRootNode()->AddChild(twenty));
+    auto* twentyOne = new HostGroup(21);
+    ASSERT_TRUE(twenty->AddChild(twentyOne));
+    twentyOne->CreateChildNode(9);
+    ASSERT_TRUE(twenty->AddChild(new HostLeaf(22)));
+    twenty->CreateChildNode(23);
+    const struct {
+        const char* name;
+        RenderId path;
+        bool found;
+        unsigned long long id;
+    } cases[] = {
+        {"derived group", RenderId{1, 20}, true, 20},
+        {"derived group in a derived group", RenderId{1, 20, 21}, true, 21},
+        {"plain node in derived groups", RenderId{1, 20, 21, 9}, true, 9},
+        {"derived leaf", RenderId{1, 20, 22}, true, 22},
+        {"plain node in a derived group", RenderId{1, 20, 23}, true, 23},
+        {"through a derived leaf", RenderId{1, 20, 22, 1}, false, 0},
+        {"missing child of a derived group", RenderId{1, 20, 99}, false, 0},
+        {"plain grandchild still found", RenderId{1, 5, 9}, true, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeoNode* found = adapter.GetNode(c.path);
+        EXPECT_EQ(found != nullptr, c.found);
+        if (found != nullptr) {
+            EXPECT_EQ(found->Id(), c.id);
+        }
+    }
+}
+
 TEST_F(AdapterTest, GetNodeWithoutARootIsNull)
 {
     ASSERT_TRUE(adapter.DeleteNode(RenderId{1}));
