@@ -431,9 +431,11 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
         bound.node = rank;
         queue_.push_back(bound);
     }
-    // Nearest first, so that most of what comes later is dropped untested (the order changes what is
-    // tested, never what is found). Rectangles that hold the centre come first, front to back; once one
-    // of them is hit, nothing else can beat it and the rest need no order.
+    // Near first, so that most of what comes later is dropped untested (the order changes what is
+    // tested, never what is found: ties go to the lowest rank). Rectangles that hold the centre come
+    // first, front to back; once one of them is hit, nothing else can beat it and the rest need no order.
+    // Otherwise only the nearest of the rest goes first: its hit mostly drops the others, and sorting them
+    // all cost more than the few it would have spared.
     const auto visitAll = [&](std::vector<ShellBvh::Candidate>::iterator from,
                               std::vector<ShellBvh::Candidate>::iterator to) {
         for (; from != to; ++from) {
@@ -448,9 +450,12 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
               [](const ShellBvh::Candidate &x, const ShellBvh::Candidate &y) { return x.z < y.z; });
     visitAll(queue_.begin(), centred);
     if (!best.found || best.distanceSquared != 0.0) {
-        std::sort(centred, queue_.end(), [](const ShellBvh::Candidate &x, const ShellBvh::Candidate &y) {
+        const auto nearer = [](const ShellBvh::Candidate &x, const ShellBvh::Candidate &y) {
             return x.distance < y.distance || (x.distance == y.distance && x.z < y.z);
-        });
+        };
+        if (centred != queue_.end()) {
+            std::iter_swap(centred, std::min_element(centred, queue_.end(), nearer));
+        }
     }
     visitAll(centred, queue_.end());
 }
