@@ -179,9 +179,25 @@ struct EdgeFunctions {
           rowCa((a.x - c.x) * (y0 - c.y) - (a.y - c.y) * (x0 - c.x))
     {
     }
+    void nextRow()
+    {
+        rowAb += stepYab;
+        rowBc += stepYbc;
+        rowCa += stepYca;
+    }
     double stepXab, stepYab, stepXbc, stepYbc, stepXca, stepYca;
     double rowAb, rowBc, rowCa;
 };
+
+// The first row of a triangle's span inside the band. Rows above the band are stepped over, not drawn,
+// so that the rows in it see the same sums whatever band draws them.
+GRAPHICSDB_RENDER_INLINE int firstRowInBand(EdgeFunctions &e, int y0, int last, RowBand band)
+{
+    int y = y0;
+    for (; y < band.first && y <= last; ++y)
+        e.nextRow();
+    return y;
+}
 
 // Whether a pixel whose edge functions are these lies inside the triangle (none below zero or not a number).
 inline bool insideEdges(double eAb, double eBc, double eCa)
@@ -336,14 +352,7 @@ template <class Pixels>
 GRAPHICSDB_RENDER_INLINE void fillTriangleRows(const Pixels &pixels, std::size_t stride, const TriangleSpan &span, EdgeFunctions e, RowBand band)
 {
     const int last = std::min(span.y1, band.last);
-    int y = span.y0;
-    // Rows above the band are stepped over, not drawn, so that the rows in it see the same sums.
-    for (; y < band.first && y <= last; ++y) {
-        e.rowAb += e.stepYab;
-        e.rowBc += e.stepYbc;
-        e.rowCa += e.stepYca;
-    }
-    for (; y <= last; ++y) {
+    for (int y = firstRowInBand(e, span.y0, last, band); y <= last; ++y) {
         double eAb = e.rowAb;
         double eBc = e.rowBc;
         double eCa = e.rowCa;
@@ -362,9 +371,7 @@ GRAPHICSDB_RENDER_INLINE void fillTriangleRows(const Pixels &pixels, std::size_t
             eCa += e.stepXca;
             ++x;
         }
-        e.rowAb += e.stepYab;
-        e.rowBc += e.stepYbc;
-        e.rowCa += e.stepYca;
+        e.nextRow();
     }
 }
 
@@ -389,12 +396,7 @@ GRAPHICSDB_RENDER_INLINE void fillNarrowTriangleRows(const Pixels &pixels, Texel
                                                      const TriangleSpan &span, EdgeFunctions e, RowBand band)
 {
     const int last = std::min(span.y1, band.last);
-    int y = span.y0;
-    for (; y < band.first && y <= last; ++y) {
-        e.rowAb += e.stepYab;
-        e.rowBc += e.stepYbc;
-        e.rowCa += e.stepYca;
-    }
+    int y = firstRowInBand(e, span.y0, last, band);
     // Lanes (ab, bc) and (ca, unused) of the edge functions and their steps.
     __m128d rowAbBc = _mm_set_pd(e.rowBc, e.rowAb);
     __m128d rowCa = _mm_set_sd(e.rowCa);

@@ -70,14 +70,30 @@ TEST_F(AdapterTest, CurrentOpenNodeIsTheTopOfTheStack)
     EXPECT_EQ(adapter.GetCurrentOpenNode(), adapter.GetRootNode());
 }
 
+// A path, and the node GetNode should find for it (id) or that it finds none.
+struct NodeLookup {
+    const char* name;
+    RenderId path;
+    bool found;
+    unsigned long long id;
+};
+
+template <std::size_t N>
+void expectLookups(AView3DAdapter& adapter, const NodeLookup (&cases)[N])
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GeoNode* found = adapter.GetNode(c.path);
+        EXPECT_EQ(found != nullptr, c.found);
+        if (found != nullptr) {
+            EXPECT_EQ(found->Id(), c.id);
+        }
+    }
+}
+
 TEST_F(AdapterTest, GetNodeReadsANodePathFromTheRoot)
 {
-    const struct {
-        const char* name;
-        RenderId path;
-        bool found;
-        unsigned long long id;
-    } cases[] = {
+    const NodeLookup cases[] = {
         {"empty", RenderId(), false, 0},
         {"root", RenderId{1}, true, 1},
         {"not the root's id", RenderId{5}, false, 0},
@@ -88,14 +104,7 @@ TEST_F(AdapterTest, GetNodeReadsANodePathFromTheRoot)
         {"through a leaf", RenderId{1, 8, 1}, false, 0},
         {"leaf", RenderId{1, 8}, true, 8},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        GeoNode* found = adapter.GetNode(c.path);
-        EXPECT_EQ(found != nullptr, c.found);
-        if (found != nullptr) {
-            EXPECT_EQ(found->Id(), c.id);
-        }
-    }
+    expectLookups(adapter, cases);
 }
 
 // A host's own kinds of node, below the adapter's plain ones.
@@ -118,12 +127,7 @@ TEST_F(AdapterTest, GetNodeGoesThroughNodesOfDerivedKindsAsThroughPlainOnes)
     twentyOne->CreateChildNode(9);
     ASSERT_TRUE(twenty->AddChild(new HostLeaf(22)));
     twenty->CreateChildNode(23);
-    const struct {
-        const char* name;
-        RenderId path;
-        bool found;
-        unsigned long long id;
-    } cases[] = {
+    const NodeLookup cases[] = {
         {"derived group", RenderId{1, 20}, true, 20},
         {"derived group in a derived group", RenderId{1, 20, 21}, true, 21},
         {"plain node in derived groups", RenderId{1, 20, 21, 9}, true, 9},
@@ -133,14 +137,7 @@ TEST_F(AdapterTest, GetNodeGoesThroughNodesOfDerivedKindsAsThroughPlainOnes)
         {"missing child of a derived group", RenderId{1, 20, 99}, false, 0},
         {"plain grandchild still found", RenderId{1, 5, 9}, true, 9},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        GeoNode* found = adapter.GetNode(c.path);
-        EXPECT_EQ(found != nullptr, c.found);
-        if (found != nullptr) {
-            EXPECT_EQ(found->Id(), c.id);
-        }
-    }
+    expectLookups(adapter, cases);
 }
 
 TEST_F(AdapterTest, GetNodeWithoutARootIsNull)
