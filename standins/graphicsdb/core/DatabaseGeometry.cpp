@@ -91,7 +91,6 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
     }
     int faces = 0;
     long long i = 0;
-    bool onlyTriangles = true;
     while (i < faceListLength) {
         const int count = faceList[i];
         if (count < 3) {
@@ -107,11 +106,10 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
                 errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kBadIndex + std::to_string(j));
                 return -1;
             }
-        onlyTriangles = onlyTriangles && count == 3;
         i += count + 1;
         ++faces;
     }
-    return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faces, onlyTriangles).nativeKey();
+    return newItem<Shell>(copyPoints(pointCount, points), faceList, faceListLength, faces).nativeKey();
 }
 
 bool Database::checkPointRun(int count, const float *points)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/WordLanes.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace graphicsdb {
 
@@ -10,20 +11,11 @@ namespace graphicsdb {
 bool finiteValues(const float *values, long long count);
 
 namespace finite_lanes {
+using word_lanes::any;
+using word_lanes::kLanes;
+using word_lanes::Lanes;
+using word_lanes::load;
 constexpr std::uint32_t kFloatExponent = 0x7f800000u;   // all set: NaN or infinite
-constexpr std::size_t kLanes = 4;
-
-// Four 32-bit lanes, one SSE register: one compare checks four values.
-using Lanes = std::uint32_t __attribute__((vector_size(16)));
-
-inline Lanes load(const void *at)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, at, sizeof lanes);
-    return lanes;
-}
-
-inline bool any(Lanes lanes) { return (lanes[0] | lanes[1] | lanes[2] | lanes[3]) != 0; }
 
 // Lanes all set where a value is NaN or infinite.
 inline Lanes notFinite(Lanes values)

@@ -2,15 +2,10 @@
 
 namespace graphicsdb {
 
-Shell::Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount,
-             bool onlyTriangles)
-    : PointGeometry(Kind::Shell, native, std::move(points)), faceCount_(faceCount),
-      compact_(faceListLength > 0 && onlyTriangles)
+Shell::Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount)
+    : PointGeometry(Kind::Shell, native, std::move(points)), faceList_(faceList, faceList + faceListLength),
+      faceCount_(faceCount), compact_(false)
 {
-    if (compact_)
-        triangles_.assign(faceList, faceListLength, pointCount());
-    else
-        faceList_.assign(faceList, faceList + faceListLength);
 }
 
 Shell::Shell(HC_KEY native, std::vector<float> points, TriangleIndices triangles)

@@ -12,10 +12,9 @@ namespace graphicsdb {
 // list form only when someone asks for it whole; faces are read one by one through faceSize/faceIndex.
 class Shell : public PointGeometry {
 public:
-    // faceList must be valid: counts >= 3, indices below the point count; onlyTriangles tells whether
-    // every count is 3.
-    Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount,
-          bool onlyTriangles);
+    // faceList must be valid: counts >= 3, indices below the point count. Kept as it is: a list of
+    // triangles only comes through the constructor below, from TriangleIndices::assignIfTriangles.
+    Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount);
     // Triangles only, as TriangleIndices::assignIfTriangles took them.
     Shell(HC_KEY native, std::vector<float> points, TriangleIndices triangles);
 

@@ -1,6 +1,6 @@
 #include "core/TriangleIndices.h"
 
-#include <cstring>
+#include "core/WordLanes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,17 +13,9 @@ constexpr int kTriangle = 3;
 constexpr int kFace = kTriangle + 1;   // a triangle's entries in a face list: the count, then the indices
 constexpr int kNarrowLimit = 1 << 16;   // point counts up to this index in 16 bits
 constexpr unsigned kHalfMask = 0xFFFFu;
-constexpr int kLanes = 4;
-
-// Four 32-bit lanes: one face of a face list of triangles.
-using Lanes = std::uint32_t __attribute__((vector_size(16)));
-
-Lanes loadLanes(const void *at)
-{
-    Lanes lanes;
-    std::memcpy(&lanes, at, sizeof lanes);
-    return lanes;
-}
+// One face of a face list of triangles fills the four lanes.
+using word_lanes::Lanes;
+constexpr auto kLanes = static_cast<int>(word_lanes::kLanes);
 
 // Whether a face list is triangles only, (3, a, b, c) each with every index below pointCount. A face
 // is one register: (entry - offset) > limit, unsigned, in any lane is a fault, so that the count must be
@@ -36,8 +28,8 @@ bool validTriangles(const int *faceList, int faceListLength, int pointCount)
     Lanes bad = {0, 0, 0, 0};
 #pragma GCC unroll 4
     for (int i = 0; i < faceListLength; i += kLanes)
-        bad |= reinterpret_cast<Lanes>(loadLanes(faceList + i) - offset > limit);
-    return (bad[0] | bad[1] | bad[2] | bad[3]) == 0;
+        bad |= reinterpret_cast<Lanes>(word_lanes::load(faceList + i) - offset > limit);
+    return !word_lanes::any(bad);
 }
 
 // One face of the narrow form, checked as validTriangles checks it.
@@ -132,7 +124,7 @@ bool TriangleIndices::assignIfTriangles(const int *faceList, int faceListLength,
     if (pointCount > kNarrowLimit) {
         if (!validTriangles(faceList, faceListLength, pointCount))
             return false;
-        assign(faceList, faceListLength, pointCount);
+        assignWide(faceList, faceListLength);
         return true;
     }
     const auto triangles = static_cast<std::size_t>(faceListLength / kFace);
@@ -151,28 +143,15 @@ void TriangleIndices::push(int index)
         halves_.push_back(static_cast<std::uint16_t>(value >> 16));
 }
 
-void TriangleIndices::assign(const int *faceList, int faceListLength, int pointCount)
+void TriangleIndices::assignWide(const int *faceList, int faceListLength)
 {
     clear();
-    const std::size_t triangles = static_cast<std::size_t>(faceListLength / (kTriangle + 1));
-    wide_ = pointCount > kNarrowLimit;
-    if (wide_) {
-        halves_.reserve(2 * kTriangle * triangles);
-        for (std::size_t t = 0; t < triangles; ++t)
-            for (int k = 1; k <= kTriangle; ++k)
-                push(faceList[(kTriangle + 1) * t + static_cast<std::size_t>(k)]);
-        return;
-    }
-    // The common case, written in place; unrolled, as it runs for every triangle of a model.
-    halves_.resize(kTriangle * triangles);
-    std::uint16_t *out = halves_.data();
-#pragma GCC unroll 4
-    for (std::size_t t = 0; t < triangles; ++t, out += kTriangle) {
-        const int *face = faceList + (kTriangle + 1) * t;
-        out[0] = static_cast<std::uint16_t>(face[1]);
-        out[1] = static_cast<std::uint16_t>(face[2]);
-        out[2] = static_cast<std::uint16_t>(face[3]);
-    }
+    const std::size_t triangles = static_cast<std::size_t>(faceListLength / kFace);
+    wide_ = true;
+    halves_.reserve(2 * kTriangle * triangles);
+    for (std::size_t t = 0; t < triangles; ++t)
+        for (int k = 1; k <= kTriangle; ++k)
+            push(faceList[kFace * t + static_cast<std::size_t>(k)]);
 }
 
 void TriangleIndices::widen()

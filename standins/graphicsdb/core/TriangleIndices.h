@@ -39,8 +39,6 @@ struct UnwrittenAllocator : std::allocator<T> {
 // face lists shrink from 16 to 6 bytes a triangle.
 class TriangleIndices {
 public:
-    // From a valid face list of triangles only, whose indices are below pointCount.
-    void assign(const int *faceList, int faceListLength, int pointCount);
     // From any face list: takes its indices and answers true when it is triangles only, (3, a, b, c)
     // with every index below pointCount; else answers false and holds nothing. Checks and copies in one
     // pass, as it runs over every triangle of a model.
@@ -65,6 +63,8 @@ private:
     // The narrow form's pass: whether every face is a triangle with indices below pointCount, written
     // into out (3 per triangle) as it goes.
     static bool narrowTriangles(const int *faceList, std::size_t triangles, int pointCount, std::uint16_t *out);
+    // The wide form of a valid face list of triangles only.
+    void assignWide(const int *faceList, int faceListLength);
     void widen();
     void push(int index);
 
