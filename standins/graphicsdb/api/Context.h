@@ -16,8 +16,6 @@ class Context {
 public:
     // One load and test on every call, rather than a guard variable and a load.
     static Context &instance() { return current_ ? *current_ : create(); }
-    // The context if one was made already, else null.
-    static Context *existing() { return current_; }
     // The context's database, one load away, for the per-vertex calls (ApiCall::runQuick); only while
     // Noise tells that the context exists.
     static Database &currentDatabase() { return *currentDatabase_; }
