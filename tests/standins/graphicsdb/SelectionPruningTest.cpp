@@ -151,6 +151,30 @@ protected:
         double distance;
         double z;
     };
+    // Two ways of selecting the same areas gave the same entries, field by field; hits counts the areas
+    // that selected anything.
+    static void ExpectSameAnswers(const std::vector<std::vector<Entry>> (&answers)[2], const char *name, int &hits)
+    {
+        ASSERT_EQ(answers[0].size(), answers[1].size());
+        for (std::size_t a = 0; a < answers[0].size(); ++a) {
+            const std::vector<Entry> &one = answers[0][a];
+            const std::vector<Entry> &other = answers[1][a];
+            ASSERT_EQ(one.size(), other.size()) << name << ", area " << a;
+            hits += one.empty() ? 0 : 1;
+            for (std::size_t i = 0; i < one.size(); ++i) {
+                const Entry &x = one[i];
+                const Entry &y = other[i];
+                EXPECT_EQ(x.shell, y.shell) << name << ", area " << a << ", entry " << i;
+                EXPECT_EQ(x.keyCount, y.keyCount);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(x.window[k], y.window[k]) << name << ", area " << a << ", entry " << i;
+                    EXPECT_EQ(x.world[k], y.world[k]) << name << ", area " << a << ", entry " << i;
+                }
+                EXPECT_EQ(x.distance, y.distance) << name << ", area " << a << ", entry " << i;
+                EXPECT_EQ(x.z, y.z) << name << ", area " << a << ", entry " << i;
+            }
+        }
+    }
     std::vector<Entry> Select(const WindowRect &area) const
     {
         std::vector<Entry> entries;
@@ -241,26 +265,8 @@ TEST_F(SelectionPruningTest, SmallShellsScannedWholeAnswerAsTheirHierarchySearch
                 answers[searched].push_back(Select(area));
             }
         }
-        ASSERT_EQ(answers[0].size(), answers[1].size());
         int hits = 0;
-        for (std::size_t a = 0; a < answers[0].size(); ++a) {
-            const std::vector<Entry> &scanned = answers[0][a];
-            const std::vector<Entry> &searched = answers[1][a];
-            ASSERT_EQ(scanned.size(), searched.size()) << c.name << ", area " << a;
-            hits += scanned.empty() ? 0 : 1;
-            for (std::size_t i = 0; i < scanned.size(); ++i) {
-                const Entry &x = scanned[i];
-                const Entry &y = searched[i];
-                EXPECT_EQ(x.shell, y.shell) << c.name << ", area " << a << ", entry " << i;
-                EXPECT_EQ(x.keyCount, y.keyCount);
-                for (int k = 0; k < 3; ++k) {
-                    EXPECT_EQ(x.window[k], y.window[k]) << c.name << ", area " << a << ", entry " << i;
-                    EXPECT_EQ(x.world[k], y.world[k]) << c.name << ", area " << a << ", entry " << i;
-                }
-                EXPECT_EQ(x.distance, y.distance) << c.name << ", area " << a << ", entry " << i;
-                EXPECT_EQ(x.z, y.z) << c.name << ", area " << a << ", entry " << i;
-            }
-        }
+        ExpectSameAnswers(answers, c.name, hits);
         EXPECT_GT(hits, 20) << c.name;
     }
 }
@@ -420,22 +426,7 @@ TEST_F(SelectionPruningTest, PlainGroupingSegmentsPassOnWhatTheyAreEnteredWith)
             }
         }
         int hits = 0;
-        for (std::size_t a = 0; a < answers[0].size(); ++a) {
-            const std::vector<Entry> &plain = answers[0][a];
-            const std::vector<Entry> &general = answers[1][a];
-            ASSERT_EQ(plain.size(), general.size()) << c.name << ", area " << a;
-            hits += plain.empty() ? 0 : 1;
-            for (std::size_t i = 0; i < plain.size(); ++i) {
-                EXPECT_EQ(plain[i].shell, general[i].shell) << c.name << ", area " << a << ", entry " << i;
-                EXPECT_EQ(plain[i].keyCount, general[i].keyCount);
-                EXPECT_EQ(plain[i].distance, general[i].distance) << c.name << ", area " << a << ", entry " << i;
-                EXPECT_EQ(plain[i].z, general[i].z) << c.name << ", area " << a << ", entry " << i;
-                for (int k = 0; k < 3; ++k) {
-                    EXPECT_EQ(plain[i].window[k], general[i].window[k]) << c.name << ", area " << a;
-                    EXPECT_EQ(plain[i].world[k], general[i].world[k]) << c.name << ", area " << a;
-                }
-            }
-        }
+        ExpectSameAnswers(answers, c.name, hits);
         EXPECT_GT(hits, 10) << c.name;
     }
 }
