@@ -4,7 +4,6 @@
 #include "GraphicsDbFixture.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -69,12 +68,7 @@ const RemovalCase kRemovalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Orders, ChildNames, ::testing::ValuesIn(kRemovalCases),
-                         [](const ::testing::TestParamInfo<RemovalCase> &info) {
-                             std::string name;
-                             for (const char *p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<RemovalCase> &info) { return TestNameOf(info.param.name); });
 
 TEST_F(GraphicsDbTest, AChildNameDiffersFromItsSiblingsInMoreThanCase)
 {

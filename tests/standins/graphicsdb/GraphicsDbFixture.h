@@ -8,8 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
+
+// A case's description as a test name, which may hold only letters, digits and '_'.
+inline std::string TestNameOf(const char *text)
+{
+    std::string name;
+    for (const char *c = text; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
 
 // Gives the picture a square window of the given side and an orthographic camera on the z axis, so that
 // world x and y from -1 to 1 are window x and y.

@@ -4,7 +4,6 @@
 // normals.
 #include "GraphicsDbFixture.h"
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -179,12 +178,7 @@ TEST_P(VertexCalls, TheShortWayLeavesWhatTheGeneralWayLeaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, VertexCalls, ::testing::ValuesIn(kScripts),
-                         [](const ::testing::TestParamInfo<Script> &info) {
-                             std::string name;
-                             for (const char *c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<Script> &info) { return TestNameOf(info.param.name); });
 
 TEST_F(GraphicsDbTest, VertexCallsAreJournalledAndTakeInjectedFaults)
 {
