@@ -19,35 +19,53 @@ mkdir -p docs
 runs=${KAVLO_BENCH_RUNS:-3}
 status=0
 jsons=()
-singles=()
-before_singles=()
 befores=(${KAVLO_BENCH_BEFORE:-})
-rm -f "$build"/stack_bench-run*.json "$build"/stack_bench-one-core-run*.json "$build"/before-run*.json \
-  "$build"/before-one-core-run*.json
+# The frame is drawn again on fewer processors (one, and two where the machine has them), because
+# machines with only a couple of cores draw it that way.
+pinned_sets=()
+if command -v taskset >/dev/null; then
+  pinned_sets=(0)
+  [ "$jobs" -ge 2 ] && pinned_sets+=(0,1)
+fi
+declare -A pinned before_pinned
+rm -f "$build"/stack_bench-run*.json "$build"/stack_bench-cpus*-run*.json "$build"/before-run*.json \
+  "$build"/before-cpus*-run*.json
+
+# Runs the frame and the copy it is measured against on the processors $2 into $3, with stack_bench $1.
+frame_on() {
+  taskset -c "$2" "$1" --benchmark_filter='^Large/(CopyMeshWarm|RenderFrame)/' \
+    --benchmark_out="$3" --benchmark_out_format=json >/dev/null || status=$?
+}
+
 for ((i = 1; i <= runs; ++i)); do
   if [ -n "${KAVLO_BENCH_BEFORE_BIN:-}" ]; then
     "$KAVLO_BENCH_BEFORE_BIN" --benchmark_out="$build/before-run$i.json" --benchmark_out_format=json \
       >/dev/null || status=$?
     befores+=("$build/before-run$i.json")
-    if command -v taskset >/dev/null; then
-      taskset -c 0 "$KAVLO_BENCH_BEFORE_BIN" --benchmark_filter='^Large/(CopyMeshWarm|RenderFrame)/' \
-        --benchmark_out="$build/before-one-core-run$i.json" --benchmark_out_format=json >/dev/null || status=$?
-      before_singles+=("$build/before-one-core-run$i.json")
-    fi
+    for cpus in "${pinned_sets[@]}"; do
+      n=$(tr ',' '\n' <<<"$cpus" | wc -l)
+      frame_on "$KAVLO_BENCH_BEFORE_BIN" "$cpus" "$build/before-cpus$n-run$i.json"
+      before_pinned[$n]+=" $build/before-cpus$n-run$i.json"
+    done
   fi
   json="$build/stack_bench-run$i.json"
   "$build/bin/stack_bench" --benchmark_out="$json" --benchmark_out_format=json "$@" || status=$?
   jsons+=("$json")
-  # The frame again with one processor to draw on, beside the copy it is measured against.
-  if command -v taskset >/dev/null; then
-    single="$build/stack_bench-one-core-run$i.json"
-    taskset -c 0 "$build/bin/stack_bench" --benchmark_filter='^Large/(CopyMeshWarm|RenderFrame)/' \
-      --benchmark_out="$single" --benchmark_out_format=json >/dev/null || status=$?
-    singles+=("$single")
-  fi
+  for cpus in "${pinned_sets[@]}"; do
+    n=$(tr ',' '\n' <<<"$cpus" | wc -l)
+    frame_on "$build/bin/stack_bench" "$cpus" "$build/stack_bench-cpus$n-run$i.json"
+    pinned[$n]+=" $build/stack_bench-cpus$n-run$i.json"
+  done
 done
-python3 scripts/bench_report.py "${jsons[@]}" docs/performance.md --one-core "${singles[@]}" \
-  ${befores[0]:+--before "${befores[@]}"} ${before_singles[0]:+--before-one-core "${before_singles[@]}"} \
+report_args=()
+for n in "${!pinned[@]}"; do
+  report_args+=(--pinned "$n" ${pinned[$n]})
+done
+for n in "${!before_pinned[@]}"; do
+  report_args+=(--before-pinned "$n" ${before_pinned[$n]})
+done
+python3 scripts/bench_report.py "${jsons[@]}" docs/performance.md "${report_args[@]}" \
+  ${befores[0]:+--before "${befores[@]}"} \
   ${KAVLO_BENCH_BEFORE_LABEL:+--before-label "$KAVLO_BENCH_BEFORE_LABEL"}
 echo "wrote docs/performance.md"
 exit "$status"

@@ -2,7 +2,7 @@
 """Turns the JSON output of stack_bench into docs/performance.md: figures, ratios against the
 performance targets, the machine, and the command to rerun.
 Usage: bench_report.py <json>... <out.md> [--before <earlier json>...] [--before-label <text>]
-       [--one-core <json of a run on one core>...] [--before-one-core <earlier such json>...]"""
+       [--pinned N <json of a run on N processors>...]... [--before-pinned N <earlier such json>...]..."""
 import argparse
 import json
 import os
@@ -11,6 +11,11 @@ import subprocess
 import sys
 
 FLAT_LIMIT = 1.5  # "flat with scene size": large at most 1.5x small, for 100x the triangles
+PROCESSOR_WORDS = {1: "one processor", 2: "two processors"}
+
+
+def on_processors(count):
+    return PROCESSOR_WORDS.get(count, f"{count} processors")
 
 
 def load(path):
@@ -54,8 +59,9 @@ def median(values):
     return ordered[mid] if len(ordered) % 2 else (ordered[mid - 1] + ordered[mid]) / 2
 
 
-def target_figures(runs, single):
-    """The targets' figures of one run, as (label, value, limit, limit text, how to show a value)."""
+def target_figures(runs, pinned):
+    """The targets' figures of one run, as (label, value, limit, limit text, how to show a value);
+    pinned maps a processor count to that run's frame drawn on so many processors."""
 
     def get(size, what):
         return runs.get(f"{size}/{what}")
@@ -111,13 +117,21 @@ def target_figures(runs, single):
     render = get("Large", "RenderFrame")
     if render and warm:
         figures.append(("Frame 1024x768 / warm copy of the mesh bytes", ms(render) / ms(warm), 20, "20", fmt))
-    # The renderer draws row bands on the processors it may use; the same frame on one of them.
-    if single:
-        render1, warm1 = single.get("Large/RenderFrame"), single.get("Large/CopyMeshWarm")
-        if render1 and warm1:
-            figures.append(("Frame 1024x768 on one processor / warm copy", ms(render1) / ms(warm1), 20, "20",
-                            fmt))
+    # The renderer draws row bands on the processors it may use; the same frame on fewer of them.
+    for count, pinned_run in sorted(pinned.items()):
+        frame, copy = pinned_run.get("Large/RenderFrame"), pinned_run.get("Large/CopyMeshWarm")
+        if frame and copy:
+            figures.append((f"Frame 1024x768 on {on_processors(count)} / warm copy", ms(frame) / ms(copy), 20,
+                            "20", fmt))
     return figures
+
+
+def pinned_runs(groups):
+    """--pinned N json... groups as {N: [the runs' benchmarks, in run order]}."""
+    result = {}
+    for count, *paths in groups or []:
+        result[int(count)] = [load(path)[1] for path in paths if os.path.exists(path)]
+    return result
 
 
 def main():
@@ -126,14 +140,15 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--before", nargs="+", help="earlier runs' JSON, for a before/after table")
     parser.add_argument("--before-label", help="what the earlier runs were, for the table's heading")
-    parser.add_argument("--one-core", nargs="*", default=[],
-                        help="JSON of the frame and warm copy run on one processor, one per run")
-    parser.add_argument("--before-one-core", nargs="*", default=[],
-                        help="the earlier build's runs on one processor, for the before/after table")
+    parser.add_argument("--pinned", nargs="+", action="append", metavar="N JSON",
+                        help="a processor count, then the JSON of the frame and warm copy run on so many "
+                             "processors, one per run; may be given for several counts")
+    parser.add_argument("--before-pinned", nargs="+", action="append", metavar="N JSON",
+                        help="the earlier build's runs on so many processors, for the before/after table")
     args = parser.parse_args()
     loaded = [load(path) for path in args.json]
     data, runs = loaded[0]
-    singles = [load(path)[1] for path in args.one_core if os.path.exists(path)]
+    pinned = pinned_runs(args.pinned)
     out = args.out
 
     def get(size, what):
@@ -166,7 +181,8 @@ def main():
     add("")
     add(f"| Target | Median of {len(loaded)} runs | Range | Limit | Met |")
     add("|---|---:|---:|---:|:---:|")
-    per_run = [target_figures(r, singles[i] if i < len(singles) else None) for i, (_, r) in enumerate(loaded)]
+    per_run = [target_figures(r, {n: rs[i] for n, rs in pinned.items() if i < len(rs)})
+               for i, (_, r) in enumerate(loaded)]
     for label, _, limit, limit_text, show in per_run[0]:
         values = [v for figures in per_run for (l, v, *_rest) in figures if l == label]
         mid = median(values)
@@ -263,14 +279,18 @@ def main():
         for key, field, base_key, reciprocal, label in ratios:
             value = lambda r: ratio(r, key, field, base_key, reciprocal)
             add(f"| {label} | {fmt(median_of(befores, value), 4)} | {fmt(median_of(afters, value), 4)} |")
-        before_singles = [load(path)[1] for path in args.before_one_core if os.path.exists(path)]
-        if before_singles and singles:
+        before_pinned = pinned_runs(args.before_pinned)
+        for count in sorted(set(before_pinned) & set(pinned)):
+            earlier, later = before_pinned[count], pinned[count]
+            if not earlier or not later:
+                continue
+            where = on_processors(count)
             frame = lambda r: figure(r, "Large/RenderFrame", None)
-            add(f"| Large frame on one processor, ms | {fmt(median_of(before_singles, frame), 4)} | "
-                f"{fmt(median_of(singles, frame), 4)} |")
+            add(f"| Large frame on {where}, ms | {fmt(median_of(earlier, frame), 4)} | "
+                f"{fmt(median_of(later, frame), 4)} |")
             value = lambda r: ratio(r, "Large/RenderFrame", None, "Large/CopyMeshWarm", False)
-            add(f"| Large frame on one processor / warm copy | {fmt(median_of(before_singles, value), 4)} | "
-                f"{fmt(median_of(singles, value), 4)} |")
+            add(f"| Large frame on {where} / warm copy | {fmt(median_of(earlier, value), 4)} | "
+                f"{fmt(median_of(later, value), 4)} |")
         add("")
     add("## Rerun")
     add("")
