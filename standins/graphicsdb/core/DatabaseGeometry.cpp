@@ -266,7 +266,7 @@ void Database::setNormal(double x, double y, double z)
     PointGeometry *geometry = normalTarget(x, y, z);
     if (!geometry)
         return refuseSetNormal(x, y, z);
-    geometry->editVertexAttributes().normals.ensure(static_cast<std::size_t>(geometry->pointCount()));
+    geometry->editVertexNormals();
     storeNormal(*geometry, x, y, z);
 }
 

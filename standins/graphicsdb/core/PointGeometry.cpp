@@ -14,7 +14,15 @@ bool PointGeometry::hasNormalsOrColors() const
     return false;
 }
 
-void PointGeometry::createVertexAttributes() { extras_ = std::make_unique<VertexAttributes>(); }
+PerElement &PointGeometry::editVertexNormals()
+{
+    const auto count = static_cast<std::size_t>(pointCount());
+    if (!extras_)
+        extras_ = VertexAttributes::create(count);   // one block with the attributes
+    else
+        extras_->normals.ensure(count);
+    return extras_->normals;
+}
 
 long long PointGeometry::bytes() const
 {

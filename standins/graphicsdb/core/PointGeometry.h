@@ -29,19 +29,19 @@ public:
     VertexAttributes &editVertexAttributes()
     {
         if (!extras_)
-            createVertexAttributes();
+            extras_ = VertexAttributes::create(0);
         return *extras_;
     }
+    // The vertex normals, allocated for every point if they were not.
+    PerElement &editVertexNormals();
     bool hasNormalsOrColors() const;
     void dropVertexAttributes() { extras_.reset(); }
 
     long long bytes() const;
 
 private:
-    void createVertexAttributes();
-
     std::vector<float> points_;
-    std::unique_ptr<VertexAttributes> extras_;
+    VertexAttributes::Owner extras_;
 };
 
 } // namespace graphicsdb

@@ -46,13 +46,22 @@ struct PerElement {
     {
         if (count == 0)
             return;
-        const std::size_t floats = 3 * count + (count + sizeof(float) - 1) / sizeof(float);
-        block_ = std::make_unique<float[]>(floats);
-        blockFloats_ = floats;
-        values.data_ = block_.get();
+        block_ = std::make_unique<float[]>(blockFloats(count));
+        point(block_.get(), count);
+    }
+    // Floats of the block of count elements: the values, then the flags in the bytes behind them.
+    static std::size_t blockFloats(std::size_t count)
+    {
+        return 3 * count + (count + sizeof(float) - 1) / sizeof(float);
+    }
+    // The arrays in a zeroed block of blockFloats(count) owned by someone else (VertexAttributes::create).
+    void point(float *block, std::size_t count)
+    {
+        blockFloats_ = blockFloats(count);
+        values.data_ = block;
         values.size_ = 3 * count;
         // The flags are the bytes behind the values, of floats that are never read as such.
-        set.data_ = reinterpret_cast<unsigned char *>(block_.get() + 3 * count);
+        set.data_ = reinterpret_cast<unsigned char *>(block + 3 * count);
         set.size_ = count;
     }
     void put(std::size_t i, float x, float y, float z)
@@ -65,7 +74,7 @@ struct PerElement {
     long long bytes() const { return static_cast<long long>(blockFloats_ * sizeof(float)); }
 
 private:
-    std::unique_ptr<float[]> block_;   // the values, then the flags
+    std::unique_ptr<float[]> block_;   // the values, then the flags; null in a block owned elsewhere
     std::size_t blockFloats_ = 0;
 };
 
@@ -80,6 +89,14 @@ struct VertexAttributes {
             total += c.bytes();
         return total;
     }
+
+    struct Release {
+        void operator()(VertexAttributes *attributes) const;
+    };
+    using Owner = std::unique_ptr<VertexAttributes, Release>;
+    // Nothing set yet, with the vertex normals of normalCount points allocated in the same block when
+    // normalCount > 0: a mesh's attributes are made by its first normal, so it costs one allocation.
+    static Owner create(std::size_t normalCount);
 };
 
 } // namespace graphicsdb

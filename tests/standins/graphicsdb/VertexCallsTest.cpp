@@ -278,6 +278,75 @@ TEST_P(VertexArrays, ReadBackWhatWasSetAndNothingElse)
     EXPECT_EQ(g.vertex_colors[2], nullptr);
 }
 
+
+// Normals set before anything else share one block with the arrays' bookkeeping; set after a colour, they
+// get a block of their own. Either way they read back the same, and the statistics count the same bytes.
+struct ShellReading {
+    std::vector<float> normals;
+    std::vector<unsigned char> normalSet;
+    std::vector<float> colors;
+    long long storedBytes = 0;
+};
+
+ShellReading shellWithNormalsAndColors(const char *segment, int pointCount, bool normalsFirst)
+{
+    std::vector<float> points;
+    std::vector<int> faces;
+    for (int i = 0; i < pointCount; ++i) {
+        points.insert(points.end(), {static_cast<float>(i), static_cast<float>(i % 2), 0});
+        if (i >= 2)
+            faces.insert(faces.end(), {3, i - 2, i - 1, i});
+    }
+    GraphicsDb_Stats before{};
+    GraphicsDb_Statistics(&before);
+    HC_Open_Segment(segment);
+    const HC_KEY shell = HC_Insert_Shell(pointCount, points.data(), static_cast<int>(faces.size()), faces.data());
+    const float rgb[3] = {0.5f, 0.25f, 0.125f};
+    if (!normalsFirst)
+        HC_MSet_Vertex_Colors_By_Value(shell, "faces", pointCount - 1, "RGB", 1, rgb);
+    HC_Open_Geometry(shell);
+    for (int v = pointCount - 1; v >= 0; v -= 2) {
+        HC_Open_Vertex(v);
+        HC_Set_Normal(v, 1, -v);
+        HC_Close_Vertex();
+    }
+    HC_Close_Geometry();
+    if (normalsFirst)
+        HC_MSet_Vertex_Colors_By_Value(shell, "faces", pointCount - 1, "RGB", 1, rgb);
+    HC_Close_Segment();
+    GraphicsDb_Stats after{};
+    GraphicsDb_Statistics(&after);
+    GraphicsDb_Geometry g{};
+    ShellReading reading;
+    if (GraphicsDb_Inspect_Geometry(shell, &g) != 1 || g.vertex_normals == nullptr || g.vertex_colors[0] == nullptr)
+        return reading;
+    const auto n = static_cast<std::size_t>(pointCount);
+    reading.normals.assign(g.vertex_normals, g.vertex_normals + 3 * n);
+    reading.normalSet.assign(g.vertex_normal_set, g.vertex_normal_set + n);
+    reading.colors.assign(g.vertex_colors[0], g.vertex_colors[0] + 3 * n);
+    reading.storedBytes = after.bytes_shell_stored - before.bytes_shell_stored;
+    return reading;
+}
+
+TEST_P(VertexArrays, NormalsReadTheSameWhicheverArrayCameFirst)
+{
+    const int pointCount = GetParam() + 2;
+    const ShellReading first = shellWithNormalsAndColors("/normals_first", pointCount, true);
+    const ShellReading second = shellWithNormalsAndColors("/colours_first", pointCount, false);
+    EXPECT_EQ(lastCode(), 0);
+    ASSERT_EQ(first.normals.size(), 3 * static_cast<std::size_t>(pointCount));
+    EXPECT_EQ(first.normals, second.normals);
+    EXPECT_EQ(first.normalSet, second.normalSet);
+    EXPECT_EQ(first.colors, second.colors);
+    EXPECT_EQ(first.storedBytes, second.storedBytes);
+    EXPECT_GT(first.storedBytes, 0);
+    for (int v = 0; v < pointCount; ++v) {
+        const bool set = (pointCount - 1 - v) % 2 == 0;
+        EXPECT_EQ(first.normalSet[static_cast<std::size_t>(v)], set ? 1 : 0) << v;
+        EXPECT_EQ(first.normals[3 * static_cast<std::size_t>(v) + 2], set ? static_cast<float>(-v) : 0.0f) << v;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, VertexArrays, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 50, 51, 52, 53));
 
 } // namespace
