@@ -12,6 +12,16 @@
 #include <emmintrin.h>
 #endif
 
+// The per-vertex calls run three times for every vertex of a model: called through the global offset
+// table, each skips the jump through the procedure linkage table.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+extern "C" {
+__attribute__((noplt)) void HC_Open_Vertex(int offset);
+__attribute__((noplt)) void HC_Set_Normal(double x, double y, double z);
+__attribute__((noplt)) void HC_Close_Vertex(void);
+}
+#endif
+
 namespace KavloHoops {
 
 namespace {
@@ -131,6 +141,23 @@ FaceList fanTriangles(const int* indices, int indexCount)
     return faces;
 }
 
+#if defined(__SSE2__)
+// x and y are widened together from one 8-byte load: one conversion fewer than three scalar ones, each of
+// which also clears its register first.
+void setNormal(const float* xyz)
+{
+    const __m128d xy = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xyz))));
+    const __m128d y = _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(xy), _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m128d z = _mm_cvtps_pd(_mm_load_ss(xyz + 2));
+    HC_Set_Normal(_mm_cvtsd_f64(xy), _mm_cvtsd_f64(y), _mm_cvtsd_f64(z));
+}
+#else
+void setNormal(const float* xyz)
+{
+    HC_Set_Normal(static_cast<double>(xyz[0]), static_cast<double>(xyz[1]), static_cast<double>(xyz[2]));
+}
+#endif
+
 // The host's arrays of a mesh are read once each, one after the other, and are seldom in the cache by
 // then: asking for all three arrays of a small mesh at the start lets their misses overlap each other
 // and the insertion of the shell, instead of each array's stream starting cold.
@@ -231,8 +258,7 @@ void GeometryItemTriangleSetHoops::setVertexNormals(const float* normals, int no
 #pragma GCC unroll 2
     for (int v = 0; v < normalCount / 3; ++v) {
         HC_Open_Vertex(v);
-        HC_Set_Normal(static_cast<double>(normals[3 * v]), static_cast<double>(normals[3 * v + 1]),
-                      static_cast<double>(normals[3 * v + 2]));
+        setNormal(normals + 3 * v);
         HC_Close_Vertex();
     }
     HC_Close_Geometry();

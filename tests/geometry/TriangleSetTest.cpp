@@ -2,6 +2,9 @@
 
 #include "kavlocore/AGeometryItemTriangleSet.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace KavloHoops {
@@ -165,6 +168,33 @@ TEST_F(TriangleSetTest, NormalsGoToTheFirstVertices)
     EXPECT_EQ(std::vector<float>(shell.vertex_normals, shell.vertex_normals + 9), normals);
     EXPECT_EQ(objectOf(keyOf(item.get())).renumbered_key, 42);
     EXPECT_EQ(GraphicsDb_Open_Depth(), openDepth_) << "geometry and vertices are closed again";
+}
+
+// Each normal's x and y are widened to the library's doubles together, z alone: every component must reach
+// its own place unchanged, to the bit, extreme and signed-zero values included.
+TEST_F(TriangleSetTest, NormalsArriveBitForBitInTheirOwnComponents)
+{
+    const float most = std::numeric_limits<float>::max();
+    const float least = std::numeric_limits<float>::min();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<float> normals = {1.5f,   -2.25f, 3.125f,  most,   -most, least,  -0.0f,
+                                        tiny,   0.1f,   -1e-30f, 1e30f,  -7.0f, 0.0f,   -tiny,
+                                        -0.0f,  0.3f,   0.6f,    -0.9f,  2.0f,  -least, 1.0f};
+    const ItemPtr item = createTriangleSet(42, {0, 1, 2, 3, 4, 5, 4, 5, 6}, 1, normals);
+
+    const GraphicsDb_Geometry shell = geometryOf(keyOf(item.get()));
+    ASSERT_EQ(shell.point_count, 7);
+    ASSERT_NE(shell.vertex_normals, nullptr);
+    for (std::size_t i = 0; i < normals.size(); ++i) {
+        std::uint32_t sent = 0;
+        std::uint32_t stored = 0;
+        std::memcpy(&sent, &normals[i], sizeof sent);
+        std::memcpy(&stored, &shell.vertex_normals[i], sizeof stored);
+        EXPECT_EQ(stored, sent) << "component " << i;
+    }
+    for (int v = 0; v < shell.point_count; ++v) {
+        EXPECT_EQ(shell.vertex_normal_set[v], 1) << "vertex " << v;
+    }
 }
 
 TEST_F(TriangleSetTest, NoNormalsStillRenumbers)
