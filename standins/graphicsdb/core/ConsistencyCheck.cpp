@@ -143,7 +143,7 @@ private:
 
     void checkFrames()
     {
-        for (const Frame &frame : db_.frames().frames())
+        for (const Frame &frame : db_.frames())
             if (!inTree_.count(frame.object))
                 problem("an open frame names a deleted object");
     }

@@ -259,8 +259,8 @@ inline Segment *Database::lookup(const char *pathname, bool report)
 // offsets that may open (Frame::openable), so that a vertex opens after one compare.
 inline const Frame *Database::vertexOpenable(int offset) const
 {
-    const Frame *top = frames_.top();
-    return top && static_cast<unsigned>(offset) < static_cast<unsigned>(top->openable) ? top : nullptr;
+    const Frame &top = frames_.topOrBottom();
+    return static_cast<unsigned>(offset) < static_cast<unsigned>(top.openable) ? &top : nullptr;
 }
 
 // A check for the common way only: a sum of three values is finite only when each of them is (a NaN or
@@ -274,8 +274,8 @@ inline bool sumFinite(double x, double y, double z)
 
 inline const Frame *Database::vertexFrame() const
 {
-    const Frame *top = frames_.top();
-    return top && top->kind == FrameKind::Vertex ? top : nullptr;
+    const Frame &top = frames_.topOrBottom();
+    return top.kind == FrameKind::Vertex ? &top : nullptr;
 }
 
 inline PointGeometry *Database::normalTarget(double x, double y, double z) const
@@ -315,7 +315,7 @@ inline bool Database::trySetNormal(double x, double y, double z)
 
 inline void Database::storeNormal(PointGeometry &geometry, double x, double y, double z)
 {
-    geometry.editVertexAttributes().normals.put(static_cast<std::size_t>(frames_.top()->vertex),
+    geometry.editVertexAttributes().normals.put(static_cast<std::size_t>(frames_.topOrBottom().vertex),
                                                 static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     if (geometry.owner())
         restamp(*geometry.owner());

@@ -134,7 +134,7 @@ bool Database::requireSegmentFrame()
 
 bool Database::anyFrameWithin(const Object &object) const
 {
-    for (const Frame &frame : frames_.frames())
+    for (const Frame &frame : frames_)
         if (within(*frame.object, object))
             return true;
     return false;

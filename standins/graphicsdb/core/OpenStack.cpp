@@ -12,13 +12,13 @@ void OpenStack::pushSegment(Segment &segment)
 
 void OpenStack::clear()
 {
-    frames_.clear();
+    frames_.erase(frames_.begin() + 1, frames_.end());   // the bottom frame stays
     current_.clear();
 }
 
 bool OpenStack::holds(const Object &object) const
 {
-    for (const auto &frame : frames_)
+    for (const Frame &frame : *this)
         if (frame.object == &object)
             return true;
     return false;

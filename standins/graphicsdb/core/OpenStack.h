@@ -8,7 +8,8 @@ namespace graphicsdb {
 class Object;
 class Segment;
 
-enum class FrameKind : unsigned char { Segment = 1, Geometry, Vertex };
+// None: the bottom of the stack, below every open frame (see OpenStack).
+enum class FrameKind : unsigned char { None = 0, Segment, Geometry, Vertex };
 
 struct Frame {
     // Built in place on the stack: a frame assembled elsewhere and copied in stalls the copy's load.
@@ -25,23 +26,32 @@ struct Frame {
     int vertex;       // vertex frames only
 };
 
-// The library's own stack of open segments, geometry and vertices.
+// The library's own stack of open segments, geometry and vertices. Below the open frames lies one frame
+// of kind None that opens nothing (openable 0, no object), so that the top frame can be read without asking
+// first whether there is one: the per-vertex calls read it three times for every vertex of a mesh.
 class OpenStack {
 public:
     static constexpr std::size_t kMaxFrames = 4096;
 
-    bool full() const { return frames_.size() >= kMaxFrames; }
-    bool empty() const { return frames_.empty(); }
-    std::size_t size() const { return frames_.size(); }
-    const Frame &at(std::size_t i) const { return frames_[i]; }
-    const Frame *top() const { return frames_.empty() ? nullptr : &frames_.back(); }
+    OpenStack() { frames_.emplace_back(FrameKind::None, nullptr, -1); }
+
+    bool full() const { return size() >= kMaxFrames; }
+    bool empty() const { return size() == 0; }
+    std::size_t size() const { return frames_.size() - 1; }
+    const Frame &at(std::size_t i) const { return frames_[i + 1]; }
+    const Frame *top() const { return empty() ? nullptr : &frames_.back(); }
+    // The top frame, or the bottom one of kind None when nothing is open.
+    const Frame &topOrBottom() const { return frames_.back(); }
+    // The open frames, bottom first.
+    const Frame *begin() const { return frames_.data() + 1; }
+    const Frame *end() const { return frames_.data() + frames_.size(); }
     void pushSegment(Segment &segment);
     // A geometry frame (vertex -1) or a vertex frame of a geometry item.
     void pushItem(FrameKind kind, Object &item, int vertex) { frames_.emplace_back(kind, &item, vertex); }
     // A geometry frame whose vertices 0 ... pointCount - 1 the common way may open (see Frame::openable).
     void pushGeometry(Object &item, int pointCount)
     {
-        const int openable = frames_.size() + 1 < kMaxFrames ? pointCount : 0;
+        const int openable = size() + 1 < kMaxFrames ? pointCount : 0;
         frames_.emplace_back(FrameKind::Geometry, &item, -1, openable);
     }
     // As pushItem while the stack has room, else false with nothing pushed: a vertex frame is pushed for
@@ -67,10 +77,9 @@ public:
     Segment *currentSegment() const { return current_.empty() ? nullptr : current_.back(); }
     // Whether a segment or geometry frame holds this very object.
     bool holds(const Object &object) const;
-    const std::vector<Frame> &frames() const { return frames_; }
 
 private:
-    std::vector<Frame> frames_;
+    std::vector<Frame> frames_;        // the bottom frame, then the open ones
     std::vector<Segment *> current_;   // segment frames only, for O(1) current-segment lookups
 };
 
