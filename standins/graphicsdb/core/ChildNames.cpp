@@ -15,11 +15,13 @@ std::size_t ChildNames::probe(std::string_view name, std::size_t hash) const
     return at;
 }
 
-Segment *ChildNames::find(std::string_view name) const
+Segment *ChildNames::find(std::string_view name) const { return find(name, FoldedHash()(name)); }
+
+Segment *ChildNames::find(std::string_view name, std::size_t hash) const
 {
     if (!slots_)
         return nullptr;
-    return slots_[probe(name, FoldedHash()(name))].segment;
+    return slots_[probe(name, hash)].segment;
 }
 
 void ChildNames::insertNew(std::size_t hash, Segment &segment)
@@ -46,9 +48,10 @@ void ChildNames::rehash(std::uint32_t bits)
             insertNew(old[i].hash, *old[i].segment);
 }
 
-bool ChildNames::insert(Segment &segment)
+bool ChildNames::insert(Segment &segment) { return insert(segment, FoldedHash()(segment.name())); }
+
+bool ChildNames::insert(Segment &segment, std::size_t hash)
 {
-    const std::size_t hash = FoldedHash()(segment.name());
     if (slots_ && slots_[probe(segment.name(), hash)].segment != nullptr)
         return false;
     if ((static_cast<std::size_t>(used_) + 1) * 2 > capacity())

@@ -19,8 +19,12 @@ public:
     ChildNames &operator=(const ChildNames &) = delete;
 
     Segment *find(std::string_view name) const;
+    // As find, given the name's FoldedHash.
+    Segment *find(std::string_view name, std::size_t hash) const;
     // Adds a segment under its name; false, with nothing changed, when another has the name already.
     bool insert(Segment &segment);
+    // As insert, given the name's FoldedHash.
+    bool insert(Segment &segment, std::size_t nameHash);
     // Forgets whichever child has the name.
     void erase(std::string_view name);
     std::size_t size() const { return used_; }

@@ -165,6 +165,8 @@ private:
     Segment *resolvePath(const char *pathname, bool create, bool report);
     Segment *resolveSplit(const char *pathname, bool create, bool report);
     Segment *newSegment(Segment &owner, const std::string &name);
+    // As newSegment, given the name's FoldedHash.
+    Segment *newSegment(Segment &owner, std::string name, std::size_t nameHash);
     // Creates an item in the current segment under the next native key.
     template <class T, class... Args>
     T &newItem(Args &&...args)

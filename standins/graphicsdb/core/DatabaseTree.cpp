@@ -4,11 +4,13 @@
 
 #include "core/ChangeListener.h"
 #include "core/Include.h"
+#include "core/NameKey.h"
 #include "core/Shell.h"
 #include "core/StyleRef.h"
 #include "options/KeywordOptions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_set>
 
@@ -77,19 +79,41 @@ std::vector<Segment *> subtreeSegments(Segment &top)
     return out;
 }
 
-// Length of a pathname that is one plain name (letters, digits, '_' and '-', as node segments are
-// named), or 0 for anything that needs the resolver: separators, aliases, '.', spaces, quotes.
-std::size_t plainNameLength(const char *pathname)
+// A pathname that is one plain name (letters, digits, '_' and '-', as node segments are named), with
+// its FoldedHash taken in the same pass; length 0 for anything that needs the resolver: separators,
+// aliases, '.', spaces, quotes.
+struct PlainName {
+    std::size_t length;
+    std::size_t hash;
+};
+
+// Each plain character as FoldedHash folds it; 0 for every other character.
+constexpr std::array<char, 256> plainCharacters()
 {
+    std::array<char, 256> folded{};
+    for (char c = 'a'; c <= 'z'; ++c)
+        folded[static_cast<unsigned char>(c)] = c;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        folded[static_cast<unsigned char>(c)] = static_cast<char>(c - 'A' + 'a');
+    for (char c = '0'; c <= '9'; ++c)
+        folded[static_cast<unsigned char>(c)] = c;
+    folded['_'] = '_';
+    folded['-'] = '-';
+    return folded;
+}
+constexpr std::array<char, 256> kPlainFolded = plainCharacters();
+
+PlainName plainName(const char *pathname)
+{
+    std::size_t hash = FoldedHash::kBasis;
     std::size_t n = 0;
     for (; pathname[n] != '\0'; ++n) {
-        const char c = pathname[n];
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-';
-        if (!plain || n >= PathResolver::kMaxNameLength)
-            return 0;
+        const char folded = kPlainFolded[static_cast<unsigned char>(pathname[n])];
+        if (folded == 0 || n >= PathResolver::kMaxNameLength)
+            return {0, 0};
+        hash = FoldedHash::step(hash, folded);
     }
-    return n;
+    return {n, hash};
 }
 
 } // namespace
@@ -180,10 +204,11 @@ Segment *Database::resolvePath(const char *pathname, bool create, bool report)
     if (pathname[0] == '.' && pathname[1] == '\0')
         return &current();
     // One plain name below the open segment, what a scene builder opens for every node: no parsing.
-    if (const std::size_t length = plainNameLength(pathname)) {
+    if (const PlainName plain = plainName(pathname); plain.length != 0) {
+        const std::size_t length = plain.length;
         Segment &at = current();
         const std::string_view name(pathname, length);
-        if (Segment *child = at.child(name))
+        if (Segment *child = at.child(name, plain.hash))
             return child;
         if (!create) {
             if (report)
@@ -195,7 +220,7 @@ Segment *Database::resolvePath(const char *pathname, bool create, bool report)
                 errors_.error(GRAPHICSDB_E_PATH_TOO_LONG, kPathTooLong + std::string(pathname) + "\"");
             return nullptr;
         }
-        return newSegment(at, std::string(name));
+        return newSegment(at, std::string(name), plain.hash);
     }
     const bool remember = pathname[0] == '/' || pathname[0] == '?';
     if (remember && lastPath_.segment != nullptr && lastPath_.changes == changeCounter_ &&
@@ -283,11 +308,17 @@ Segment *Database::resolveSplit(const char *pathname, bool create, bool report)
 
 Segment *Database::newSegment(Segment &owner, const std::string &name)
 {
-    auto segment = std::make_unique<Segment>(keys_.nextNative(), name);
-    segment->setPathLength(owner.pathLength() + 1 + static_cast<int>(name.size()));
+    return newSegment(owner, name, FoldedHash()(name));
+}
+
+Segment *Database::newSegment(Segment &owner, std::string name, std::size_t nameHash)
+{
+    const int pathLength = owner.pathLength() + 1 + static_cast<int>(name.size());
+    auto segment = std::make_unique<Segment>(keys_.nextNative(), std::move(name));
+    segment->setPathLength(pathLength);
     keys_.addNative(*segment);
     try {
-        owner.attach(*segment);
+        owner.attachChild(*segment, nameHash);
     } catch (...) {
         keys_.removeNative(segment->nativeKey());
         throw;

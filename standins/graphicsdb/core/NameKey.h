@@ -10,11 +10,17 @@ namespace graphicsdb {
 inline char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 struct FoldedHash {
+    static constexpr std::size_t kBasis = 1469598103934665603ull;
+    // The hash of a name one byte longer, given that byte already folded.
+    static std::size_t step(std::size_t h, char folded)
+    {
+        return (h ^ static_cast<unsigned char>(folded)) * 1099511628211ull;
+    }
     std::size_t operator()(std::string_view s) const
     {
-        std::size_t h = 1469598103934665603ull;
+        std::size_t h = kBasis;
         for (char c : s)
-            h = (h ^ static_cast<unsigned char>(foldAscii(c))) * 1099511628211ull;
+            h = step(h, foldAscii(c));
         return h;
     }
 };

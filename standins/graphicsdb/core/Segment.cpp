@@ -1,6 +1,7 @@
 #include "core/Segment.h"
 
 #include "core/Include.h"
+#include "core/NameKey.h"
 #include "core/StyleRef.h"
 
 #include <algorithm>
@@ -26,17 +27,28 @@ Segment *Segment::child(std::string_view name) const
     return children_.find(name);
 }
 
+Segment *Segment::child(std::string_view name, std::size_t nameHash) const { return children_.find(name, nameHash); }
+
 Object *Segment::localItem(HC_KEY key) const { return localKeys_.find(key); }
 
 void Segment::attach(Object &item)
 {
+    if (item.isSegment()) {
+        auto &child = static_cast<Segment &>(item);
+        return attachChild(child, FoldedHash()(child.name()));
+    }
     items_.pushBack(item, *this);
     ++counts_[static_cast<int>(item.kind())];
-    if (item.isSegment()) {
-        children_.insert(static_cast<Segment &>(item));
-    } else if (item.kind() == Kind::Style) {
+    if (item.kind() == Kind::Style)
         links().styles.push_back(static_cast<StyleRef *>(&item));
-    }
+}
+
+void Segment::attachChild(Segment &child, std::size_t nameHash)
+{
+    // The name first: should its table fail to grow, the child is nowhere yet.
+    children_.insert(child, nameHash);
+    items_.pushBack(child, *this);
+    ++counts_[static_cast<int>(Kind::Segment)];
 }
 
 void Segment::detach(Object &item)

@@ -42,11 +42,15 @@ public:
 
     // Child lookup by name (case-folded); null when absent.
     Segment *child(std::string_view name) const;
+    // As child, given the name's FoldedHash (NameKey.h).
+    Segment *child(std::string_view name, std::size_t nameHash) const;
     // Item lookup by local key; null when absent.
     Object *localItem(HC_KEY key) const;
 
     // Appends / removes an item; keeps the name and local-key maps and the counts up to date.
     void attach(Object &item);
+    // As attach, for a subsegment whose name's FoldedHash is known.
+    void attachChild(Segment &child, std::size_t nameHash);
     void detach(Object &item);
     bool bindLocalKey(HC_KEY key, Object &item);   // false on a clash with another item
     void unbindLocalKey(HC_KEY key);

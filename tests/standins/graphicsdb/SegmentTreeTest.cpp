@@ -131,6 +131,58 @@ TEST_F(SegmentTree, PlainRelativeNamesKeepCaseFoldingAndLimits)
     EXPECT_EQ(GraphicsDb_Lookup("Node_7-a"), -1);   // relative to the root: not there
 }
 
+// A plain name is hashed as it is scanned, a name the resolver parses is hashed afterwards: each must find
+// the segment the other made, under any case of its name, and names that are not plain (a byte of 0x80 or
+// above, a space, a dot inside) still go the long way and come back as they were made.
+struct SpellingCase {
+    const char *name;
+    const char *made;    // as created
+    const char *asked;   // as looked up again
+};
+
+const SpellingCase kSpellingCases[] = {
+    {"lower made, upper asked", "node", "NODE"},
+    {"mixed case", "AbCxYz", "aBcXyZ"},
+    {"digits", "0123456789", "0123456789"},
+    {"dash and underscore", "a-_Z9", "A-_z9"},
+    {"one letter", "x", "X"},
+    {"bytes above ascii", "caf\xc3\xa9", "CAF\xc3\xa9"},
+    {"a space", "two words", "TWO Words"},
+    {"a dot inside", "a.b", "A.B"},
+    {"an at sign", "@home", "@HOME"},
+};
+
+class PlainAndParsedNames : public GraphicsDbTest, public ::testing::WithParamInterface<SpellingCase> {};
+
+TEST_P(PlainAndParsedNames, FindWhatTheOtherWayMade)
+{
+    const SpellingCase &c = GetParam();
+    const std::string made(c.made);
+    const std::string asked(c.asked);
+    HC_Open_Segment("/plain");
+    const HC_KEY byPlain = HC_Open_Segment(made.c_str());   // made relative to the open segment
+    HC_Close_Segment();
+    HC_Close_Segment();
+    const HC_KEY byParsed = HC_Create_Segment(("/parsed/" + made).c_str());
+    ASSERT_NE(byPlain, -1);
+    ASSERT_NE(byParsed, -1);
+    EXPECT_EQ(GraphicsDb_Lookup(("/plain/" + asked).c_str()), byPlain);
+    HC_Open_Segment("/parsed");
+    EXPECT_EQ(HC_Open_Segment(asked.c_str()), byParsed);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    HC_Open_Segment("/plain");
+    EXPECT_EQ(HC_Open_Segment(asked.c_str()), byPlain);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    EXPECT_EQ(pathOf(byPlain), "/plain/" + made);
+    EXPECT_EQ(pathOf(byParsed), "/parsed/" + made);
+    EXPECT_EQ(GraphicsDb_Error_Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PlainAndParsedNames, ::testing::ValuesIn(kSpellingCases),
+                         [](const ::testing::TestParamInfo<SpellingCase> &info) { return TestNameOf(info.param.name); });
+
 // The last absolute or alias pathname is remembered between calls; the tree and the aliases changing
 // under it must show at once.
 TEST_F(SegmentTree, RepeatedLookupsFollowRedefinedAliasesAndDeletions)
