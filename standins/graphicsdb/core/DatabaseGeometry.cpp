@@ -82,8 +82,14 @@ HC_KEY Database::insertShell(int pointCount, const float *points, int faceListLe
         errors_.error(GRAPHICSDB_E_BAD_GEOMETRY, kNotFinite);
         return -1;
     }
-    // Triangles, the common case, checked and taken in one pass; anything else goes face by face through
-    // the checks below, which report the first fault.
+    // Triangles, the common case, checked and taken in one pass (into the shell's own block while their
+    // indices fit 16 bits); anything else goes face by face through the checks below, which report the
+    // first fault.
+    if (auto shell = Shell::withNarrowTriangles(keys_.nextNative(), pointCount, points, faceList, faceListLength)) {
+        const HC_KEY key = shell->nativeKey();
+        adopt(std::move(shell));
+        return key;
+    }
     if (faceListLength > 0) {
         TriangleIndices triangles;
         if (triangles.assignIfTriangles(faceList, faceListLength, pointCount))

@@ -1,5 +1,7 @@
 #include "core/Shell.h"
 
+#include <new>
+
 namespace graphicsdb {
 
 Shell::Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount)
@@ -12,6 +14,33 @@ Shell::Shell(HC_KEY native, std::vector<float> points, TriangleIndices triangles
     : PointGeometry(Kind::Shell, native, std::move(points)), triangles_(std::move(triangles)),
       faceCount_(triangles_.triangleCount()), compact_(true)
 {
+}
+
+Shell::Shell(HC_KEY native, std::vector<float> points, std::uint16_t *narrow, std::size_t length)
+    : PointGeometry(Kind::Shell, native, std::move(points)), triangles_(narrow, length),
+      faceCount_(triangles_.triangleCount()), compact_(true)
+{
+}
+
+std::unique_ptr<Shell> Shell::withNarrowTriangles(HC_KEY native, int pointCount, const float *points,
+                                                  const int *faceList, int faceListLength)
+{
+    const std::size_t indices = TriangleIndices::narrowLength(faceListLength, pointCount);
+    if (indices == 0)
+        return nullptr;
+    // The indices are checked into the block before anything is built in it, so that a face list that
+    // is not triangles costs no points copied.
+    struct Block {
+        void *at;
+        ~Block() { ::operator delete(at); }
+    } block{::operator new(sizeof(Shell) + indices * sizeof(std::uint16_t))};
+    auto *narrow = reinterpret_cast<std::uint16_t *>(static_cast<char *>(block.at) + sizeof(Shell));
+    if (!TriangleIndices::narrowIfTriangles(faceList, faceListLength, pointCount, narrow))
+        return nullptr;
+    std::vector<float> copied(points, points + 3 * static_cast<std::size_t>(pointCount));
+    std::unique_ptr<Shell> shell(::new (block.at) Shell(native, std::move(copied), narrow, indices));
+    block.at = nullptr;
+    return shell;
 }
 
 const std::vector<int> &Shell::faceList() const

@@ -3,6 +3,8 @@
 #include "core/PointGeometry.h"
 #include "core/TriangleIndices.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace graphicsdb {
@@ -17,6 +19,13 @@ public:
     Shell(HC_KEY native, std::vector<float> points, const int *faceList, int faceListLength, int faceCount);
     // Triangles only, as TriangleIndices::assignIfTriangles took them.
     Shell(HC_KEY native, std::vector<float> points, TriangleIndices triangles);
+    // A shell of triangles only whose narrow indices lie in its own block, behind it: one allocation fewer
+    // for every mesh of at most 65,536 points. Null, with nothing made, when the face list is anything
+    // else (TriangleIndices::narrowLength, narrowIfTriangles): the general constructors then take it.
+    static std::unique_ptr<Shell> withNarrowTriangles(HC_KEY native, int pointCount, const float *points,
+                                                      const int *faceList, int faceListLength);
+    // Every shell is freed as a whole block, be it the shell alone or the shell and its indices.
+    static void operator delete(void *shell) { ::operator delete(shell); }
 
     // The face list form, built from the triangles the first time it is asked for after a change.
     const std::vector<int> &faceList() const;
@@ -39,6 +48,8 @@ public:
     long long bytes() const;
 
 private:
+    // Over triangles whose narrow indices withNarrowTriangles wrote behind the shell.
+    Shell(HC_KEY native, std::vector<float> points, std::uint16_t *narrow, std::size_t length);
     void expandToFaceList();
 
     TriangleIndices triangles_;          // the faces while they are all triangles

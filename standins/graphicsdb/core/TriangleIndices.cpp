@@ -116,6 +116,18 @@ bool TriangleIndices::narrowTriangles(const int *faceList, std::size_t triangles
     return true;
 }
 
+std::size_t TriangleIndices::narrowLength(int faceListLength, int pointCount)
+{
+    if (pointCount <= 0 || pointCount > kNarrowLimit || faceListLength <= 0 || faceListLength % kFace != 0)
+        return 0;
+    return kTriangle * static_cast<std::size_t>(faceListLength / kFace);
+}
+
+bool TriangleIndices::narrowIfTriangles(const int *faceList, int faceListLength, int pointCount, std::uint16_t *out)
+{
+    return narrowTriangles(faceList, static_cast<std::size_t>(faceListLength / kFace), pointCount, out);
+}
+
 bool TriangleIndices::assignIfTriangles(const int *faceList, int faceListLength, int pointCount)
 {
     clear();
@@ -127,9 +139,8 @@ bool TriangleIndices::assignIfTriangles(const int *faceList, int faceListLength,
         assignWide(faceList, faceListLength);
         return true;
     }
-    const auto triangles = static_cast<std::size_t>(faceListLength / kFace);
-    halves_.resize(kTriangle * triangles);
-    if (narrowTriangles(faceList, triangles, pointCount, halves_.data()))
+    halves_.resize(narrowLength(faceListLength, pointCount));
+    if (narrowIfTriangles(faceList, faceListLength, pointCount, halves_.data()))
         return true;
     clear();
     return false;

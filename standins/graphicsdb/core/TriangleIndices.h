@@ -1,44 +1,29 @@
 #pragma once
 
+#include "core/HalfBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 namespace graphicsdb {
-
-// An allocator whose value-less construct leaves the value unwritten, so that resizing a vector of
-// indices that are written next right away is not a pass over them first.
-template <class T>
-struct UnwrittenAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnwrittenAllocator<U>;
-    };
-    UnwrittenAllocator() = default;
-    template <class U>
-    UnwrittenAllocator(const UnwrittenAllocator<U> &) noexcept
-    {
-    }
-    template <class U>
-    void construct(U *at) noexcept
-    {
-        ::new (static_cast<void *>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U *at, Args &&...args)
-    {
-        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
-    }
-};
 
 // The point indices of a face list made only of triangles: three per triangle and no counts, in 16 bits
 // while every index fits, else in 32. Most meshes are triangles with fewer than 65,536 points, and their
 // face lists shrink from 16 to 6 bytes a triangle.
 class TriangleIndices {
 public:
+    TriangleIndices() = default;
+    // The narrow form of triangles whose length indices (narrowLength) narrowIfTriangles wrote into a
+    // block owned elsewhere.
+    TriangleIndices(std::uint16_t *narrow, std::size_t length) noexcept : halves_(narrow, length) {}
+
+    // Entries of the narrow form of a face list of this length (3 per triangle), when pointCount is one
+    // the narrow form holds and the length one of whole triangles; else 0.
+    static std::size_t narrowLength(int faceListLength, int pointCount);
+    // For a face list of narrowLength entries: whether it is triangles only, (3, a, b, c) with every
+    // index below pointCount, writing the indices into out as it checks them.
+    static bool narrowIfTriangles(const int *faceList, int faceListLength, int pointCount, std::uint16_t *out);
     // From any face list: takes its indices and answers true when it is triangles only, (3, a, b, c)
     // with every index below pointCount; else answers false and holds nothing. Checks and copies in one
     // pass, as it runs over every triangle of a model.
@@ -69,7 +54,7 @@ private:
     void push(int index);
 
     // Narrow: one half per index. Wide: two halves per index, low half first.
-    using Halves = std::vector<std::uint16_t, UnwrittenAllocator<std::uint16_t>>;
+    using Halves = HalfBuffer;
     Halves halves_;   // resized only where every new entry is written next
     bool wide_ = false;
 };

@@ -123,6 +123,73 @@ TEST_F(TriangleStorage, MergedShellsKeepEveryFaceWhateverTheirKinds)
     EXPECT_EQ(object(first).point_count, shift + 4);
 }
 
+// Narrow triangles lie in their shell's own block until a merge needs more room, drops them for a face
+// list or takes them into another shell: every way must read back the faces as a shell holding its
+// indices apart would.
+struct BlockCase {
+    const char *name;
+    std::vector<int> shells;   // in insertion order: columns of a strip, 0 for a point set, -1 for a quad
+};
+
+class TrianglesInTheShellsBlock : public TriangleStorage, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(TrianglesInTheShellsBlock, ReadBackThroughMerges)
+{
+    const float quad[] = {0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+    const std::vector<int> quadFaces = {4, 0, 1, 2, 3};
+    const float lone[] = {5, 5, 5, 6, 6, 6};
+    const HC_KEY node = HC_Open_Segment("/node");
+    HC_KEY first = -1;
+    std::vector<int> expected;
+    int shift = 0;
+    for (int columns : GetParam().shells) {
+        HC_KEY key = -1;
+        std::vector<int> faces;
+        int points = 0;
+        if (columns > 0) {
+            const Strip s = strip(columns);
+            key = insert(s);
+            faces = s.faces;
+            points = static_cast<int>(s.points.size() / 3);
+        } else if (columns == 0) {
+            key = HC_Insert_Shell(2, lone, 0, nullptr);
+            points = 2;
+        } else {
+            key = HC_Insert_Shell(4, quad, static_cast<int>(quadFaces.size()), quadFaces.data());
+            faces = quadFaces;
+            points = 4;
+        }
+        ASSERT_NE(key, -1);
+        if (first == -1)
+            first = key;
+        for (std::size_t i = 0; i < faces.size(); i += static_cast<std::size_t>(faces[i]) + 1) {
+            expected.push_back(faces[i]);
+            for (int k = 1; k <= faces[i]; ++k)
+                expected.push_back(faces[i + static_cast<std::size_t>(k)] + shift);
+        }
+        shift += points;
+    }
+    HC_Close_Segment();
+    HC_Optimize_Segment_Tree_By_Key(node, "merge shells = on");
+    ASSERT_EQ(GraphicsDb_Error_Count(), 0);
+    EXPECT_EQ(faceList(first), expected);
+    EXPECT_EQ(object(first).point_count, shift);
+    HC_Delete_By_Key(first);
+    EXPECT_EQ(GraphicsDb_Error_Count(), 0);
+}
+
+const BlockCase kBlockCases[] = {
+    {"alone", {25}},
+    {"followed by triangles", {25, 3}},
+    {"followed by a quad", {25, -1}},
+    {"after a quad", {-1, 25}},
+    {"taken by a point set", {0, 25, 2}},
+    {"one triangle each", {1, 1, 1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrianglesInTheShellsBlock, ::testing::ValuesIn(kBlockCases),
+                         [](const ::testing::TestParamInfo<BlockCase> &info) { return TestNameOf(info.param.name); });
+
 TEST_F(TriangleStorage, MergedTrianglesPastSixteenBitsReadBackWidened)
 {
     const Strip a = strip(20000);   // 40,002 points each: together past 65,536
