@@ -13,6 +13,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 using namespace KavloCore;
 
@@ -80,8 +81,13 @@ void View3DAdapterHoops::pop()
     }
 }
 
+// Asked twice for every node built. A node of the host's group class itself is told by its type alone,
+// a compare of two pointers; any other class (a leaf, a host's own subclass) takes the cast.
 View3DAdapterHoops::NodeType View3DAdapterHoops::getNodeType(GeoNode* node)
 {
+    if (node != nullptr && typeid(*node) == typeid(Node)) {
+        return Group;
+    }
     return dynamic_cast<Node*>(node) != nullptr ? Group : Geo;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -229,6 +230,62 @@ TEST_F(NodeConstructionTest, GroupWithoutItsSegmentFailsAndStaysPushed)
     Adapter().EndConstruction();
     ExpectNothingOpenBeyondPicture();
 }
+
+// A node is a group by its class: the host's group class itself, or any class derived from it whatever it
+// says of itself, opens a segment; anything else is a leaf. A group added without its segment fails to
+// open (and stays pushed), a leaf opens without one.
+class HostGroup : public Node {
+public:
+    using Node::Node;
+    bool IsGroupNode() const override { return false; }
+};
+
+class HostLeaf : public GeoNode {
+public:
+    using GeoNode::GeoNode;
+    bool IsGroupNode() const override { return true; }
+};
+
+struct NodeClassCase {
+    const char* name;
+    GeoNode* (*make)(unsigned long long id);
+    bool group;
+};
+
+const NodeClassCase kNodeClassCases[] = {
+    {"the group class", [](unsigned long long id) -> GeoNode* { return new Node(id); }, true},
+    {"a subclass of the group class", [](unsigned long long id) -> GeoNode* { return new HostGroup(id); }, true},
+    {"the leaf class", [](unsigned long long id) -> GeoNode* { return new GeoNode(id); }, false},
+    {"a subclass of the leaf class", [](unsigned long long id) -> GeoNode* { return new HostLeaf(id); }, false},
+};
+
+class NodeClasses : public NodeConstructionTest, public ::testing::WithParamInterface<NodeClassCase> {};
+
+TEST_P(NodeClasses, DecideWhetherOpeningTakesASegment)
+{
+    const NodeClassCase& c = GetParam();
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().GetRootNode()->AddChild(c.make(77)));
+    const StackDepths depths = Depths();
+    EXPECT_EQ(Adapter().OpenNode(77), !c.group);
+    EXPECT_EQ(Depths().nodes, depths.nodes + 1);
+    EXPECT_EQ(Depths().segments, depths.segments);
+    Adapter().CloseNode();
+    ExpectDepths(depths);
+    Adapter().CloseNode();
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, NodeClasses, ::testing::ValuesIn(kNodeClassCases),
+                         [](const ::testing::TestParamInfo<NodeClassCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });
 
 TEST_F(NodeConstructionTest, ParentThatCannotCreateTheChildIsReported)
 {
