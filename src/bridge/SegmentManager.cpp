@@ -434,16 +434,16 @@ void SegmentManager::Pop()
     }
 }
 
-void SegmentManager::TagSegment(const std::string& name)
+void SegmentManager::TagSegment(const char* name)
 {
     if (!segmentTagging) {
         return;
     }
     // Quoted raw, so that a name cannot add options of its own; a name holding the quote is not tagged.
-    if (name.find('"') != std::string::npos) {
+    if (std::strchr(name, '"') != nullptr) {
         return;
     }
-    HC_Set_User_Options((kDisplayNameOption + ("\"" + name + "\"")).c_str());
+    HC_Set_User_Options((kDisplayNameOption + ("\"" + std::string(name) + "\"")).c_str());
 }
 
 } // namespace KavloHoops

@@ -84,7 +84,8 @@ private:
     void Push(const long long& key);
     void Pop();
     bool geometryOnTop() const { return !geometryEntries_.empty() && geometryEntries_.back(); }
-    void TagSegment(const std::string& name);
+    // Takes the name as the caller has it: with tagging off, as always, no string is made of it.
+    void TagSegment(const char* name);
 
     // Segment-tree report.
     void outputSubTree(const long long& key, KavloCore::AReport& report);
