@@ -54,10 +54,7 @@ std::string keyText(HC_KEY key) { return std::to_string(key); }
     errors.error(code, message);
 }
 
-[[gnu::noinline, gnu::cold]] void fail(ErrorChannel &errors, int code, const char *message, long long value)
-{
-    errors.error(code, message + std::to_string(value));
-}
+void fail(ErrorChannel &errors, int code, const char *message, long long value) { errors.error(code, message, value); }
 
 std::vector<float> copyPoints(int count, const float *points)
 {

@@ -142,7 +142,7 @@ Object *Database::resolveReported(HC_KEY key)
 {
     Object *object = resolve(key, current());
     if (!object)
-        errors_.error(GRAPHICSDB_E_INVALID_KEY, kInvalidKey + keyText(key));
+        errors_.error(GRAPHICSDB_E_INVALID_KEY, kInvalidKey, key);
     return object;
 }
 
@@ -497,7 +497,7 @@ HC_KEY Database::renumberKey(HC_KEY key, HC_KEY newKey, const char *scope)
     if (!wanted)
         return -1;
     if (newKey < 1) {
-        errors_.error(GRAPHICSDB_E_BAD_KEY_VALUE, kBadKeyValue + keyText(newKey));
+        errors_.error(GRAPHICSDB_E_BAD_KEY_VALUE, kBadKeyValue, newKey);
         return -1;
     }
     if (object->scope() == *wanted && object->renumberedKey() == newKey)
@@ -510,13 +510,13 @@ HC_KEY Database::renumberKey(HC_KEY key, HC_KEY newKey, const char *scope)
         }
         Object *other = owner->localItem(newKey);
         if (other && other != object) {
-            errors_.error(GRAPHICSDB_E_KEY_IN_USE, kKeyInUse + keyText(newKey));
+            errors_.error(GRAPHICSDB_E_KEY_IN_USE, kKeyInUse, newKey);
             return -1;
         }
     } else {
         Object *other = keys_.global(newKey);
         if (other && other != object) {
-            errors_.error(GRAPHICSDB_E_KEY_IN_USE, kKeyInUse + keyText(newKey));
+            errors_.error(GRAPHICSDB_E_KEY_IN_USE, kKeyInUse, newKey);
             return -1;
         }
     }

@@ -15,6 +15,11 @@ void copyBounded(char *out, std::size_t capacity, const char *text)
 }
 } // namespace
 
+void ErrorChannel::error(int code, const char *message, long long value)
+{
+    error(code, message + std::to_string(value));
+}
+
 void ErrorChannel::report(int severity, int code, const std::string &message)
 {
     GraphicsDb_Error record{};

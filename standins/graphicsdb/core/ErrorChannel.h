@@ -26,6 +26,9 @@ public:
     const char *function() const { return function_; }
 
     void error(int code, const std::string &message) { report(GRAPHICSDB_ERROR, code, message); }
+    // An error whose message ends with a value (a key, an index) in decimal. Out of line: building the
+    // message in place would give a calling path that seldom fails a stack frame of its own.
+    [[gnu::noinline, gnu::cold]] void error(int code, const char *message, long long value);
     void warning(int code, const std::string &message) { report(GRAPHICSDB_WARNING, code, message); }
     void report(int severity, int code, const std::string &message);
 
