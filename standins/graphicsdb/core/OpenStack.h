@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace graphicsdb {
@@ -8,8 +9,9 @@ namespace graphicsdb {
 class Object;
 class Segment;
 
-// None: the bottom of the stack, below every open frame (see OpenStack).
-enum class FrameKind : unsigned char { None = 0, Segment, Geometry, Vertex };
+// None: the bottom of the stack, below every open frame (see OpenStack). A word wide, so that a vertex
+// frame's kind and its openable of 0 are written by one store.
+enum class FrameKind : std::uint32_t { None = 0, Segment, Geometry, Vertex };
 
 struct Frame {
     // Built in place on the stack: a frame assembled elsewhere and copied in stalls the copy's load.
