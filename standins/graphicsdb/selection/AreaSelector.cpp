@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "graphicsdb/selection/GeometryCache.h"
 #include "graphicsdb/viewing/Lanes.h"
+#include "graphicsdb/viewing/Prefetch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,6 +284,17 @@ void AreaSelector::geometry(Geometry &item, const NetState &state)
     ++order_;
 }
 
+void AreaSelector::prefetchGeometry(Geometry &item, int step)
+{
+    // What testShell reads first: the item (a shell is the largest kind tested), then its cache with the
+    // ball and the hierarchy.
+    if (step == 0) {
+        prefetchBytes(&item, sizeof(Shell));
+    } else {
+        prefetchBytes(item.cache().get(), sizeof(GeometryCache));
+    }
+}
+
 bool AreaSelector::testAnchor(Geometry &item, const NetState &state, NearestHit &best)
 {
     const bool marker = item.kind() == Kind::Marker;
@@ -478,6 +490,13 @@ bool AreaSelector::testShell(Geometry &item, const NetState &state, NearestHit &
         return false;
     }
     const ShellBvh *bvh = cache.bvh(item);
+    // A scan reads all of these whole: asked for at once, their misses overlap instead of following one
+    // another.
+    if (bvh->corners() != nullptr) {
+        prefetchBytes(points, shell.points().size() * sizeof(float));
+        prefetchBytes(bvh->corners(), 3 * bvh->primitiveCount() * sizeof(std::uint16_t));
+        prefetchBytes(bvh->primitives(), bvh->primitiveCount() * sizeof(ShellBvh::Primitive));
+    }
     bool hit = false;
     // Best first: once something is hit, nodes whose window bounds cannot beat it are never opened. Ties
     // go to the primitive a depth-first walk of the hierarchy meets first (lowest rank), so the hit point

@@ -46,6 +46,7 @@ public:
     std::size_t primitiveCount() const { return primitives_.size(); }
     // The primitive of a rank (its place in query's order), rank < primitiveCount().
     Primitive primitive(std::uint32_t rank) const { return primitives_[rank]; }
+    const Primitive *primitives() const { return primitives_.data(); }
     // Shells of at most this many primitives, all triangles or lone points, also keep each primitive's
     // corners, so that a selection can scan them whole rather than search the hierarchy.
     static constexpr std::size_t kCornerListLimit = 256;

@@ -4,7 +4,10 @@
 #include "core/Database.h"
 #include "core/Geometry.h"
 #include "core/Segment.h"
+#include "graphicsdb/viewing/Prefetch.h"
 #include "graphicsdb/viewing/SubtreeBoxes.h"
+
+#include <algorithm>
 
 namespace graphicsdb {
 
@@ -35,13 +38,38 @@ void DrawnWalk::walkSegment(Segment &segment, const NetState &state, DrawnVisito
     }
 }
 
+namespace {
+
+// Steps of asking for a child's memory before it is walked, one child apart (each reads what the one
+// before asked for, so that a walk of many small segments does not wait for one miss after another):
+// the segment, then its box cache and settings, its child list, the objects of its first items and what
+// the visitor reads of them. A leaf segment of a large model is walked in about a microsecond, far
+// longer than a miss takes.
+constexpr int kPrefetchSteps = 5;
+// Items of a segment whose memory is asked for ahead: a leaf segment of a large model holds one or two.
+constexpr std::size_t kPrefetchedItems = 2;
+
+} // namespace
+
 void DrawnWalk::walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs,
                          const std::vector<SubtreeBoxes::Child> &children, const NetState &state, DrawnVisitor &visitor,
                          bool firstAccepted)
 {
+    // The children to walk are known before any is walked (the visitor's answers about boxes of this
+    // segment do not depend on what was walked in it), so their memory can be asked for ahead.
+    visitor.beginRuns(runs.front().box);
+    const std::size_t first = accepted_.size();
+    collectAccepted(runs, children, visitor, firstAccepted);
+    walkAccepted(children, first, accepted_.size(), state, visitor);
+    accepted_.resize(first);
+}
+
+void DrawnWalk::collectAccepted(const std::vector<SubtreeBoxes::ChildRun> &runs,
+                                const std::vector<SubtreeBoxes::Child> &children, DrawnVisitor &visitor,
+                                bool firstAccepted)
+{
     // Depth first in item order, without a call per run: a run's first half follows it, so only the
     // second halves wait. A tree of n runs is at most about log2(n) deep, far below the stack's size.
-    visitor.beginRuns(runs.front().box);
     std::uint32_t waiting[kRunStackSize];
     int top = 0;
     std::uint32_t run = 0;
@@ -54,7 +82,9 @@ void DrawnWalk::walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs,
                 continue;
             }
             for (std::uint32_t i = r.begin; i < r.end; ++i) {
-                walkChild(children[i], state, visitor);
+                if (acceptsChild(children[i], visitor)) {
+                    accepted_.push_back(i);
+                }
             }
         }
         if (top == 0) {
@@ -64,15 +94,101 @@ void DrawnWalk::walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs,
     }
 }
 
-void DrawnWalk::walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor)
+void DrawnWalk::walkAccepted(const std::vector<SubtreeBoxes::Child> &children, std::size_t first, std::size_t last,
+                             const NetState &state, DrawnVisitor &visitor)
 {
-    if (child.drawn == nullptr) {
-        if (visitor.acceptsCullBox(child.box)) {
-            visitor.geometry(static_cast<Geometry &>(*child.item), state);
+    // At each place, each step is taken for the child as many places ahead as it has steps after it, so
+    // a child has had all its steps, one child apart, when its turn comes. accepted_ is read by index:
+    // the walks below append to it.
+    const auto count = static_cast<std::ptrdiff_t>(last - first);
+    for (std::ptrdiff_t place = -kPrefetchSteps; place < count; ++place) {
+        const auto ahead = [&](std::ptrdiff_t offset) -> const SubtreeBoxes::Child * {
+            const std::ptrdiff_t k = place + offset;
+            return k >= 0 && k < count ? &children[accepted_[first + static_cast<std::size_t>(k)]] : nullptr;
+        };
+        if (const SubtreeBoxes::Child *child = ahead(5)) {
+            askForSegment(*child);
         }
+        if (const SubtreeBoxes::Child *child = ahead(4)) {
+            askForSettingsAndBoxes(*child);
+        }
+        if (const SubtreeBoxes::Child *child = ahead(3)) {
+            askForChildList(*child);
+        }
+        if (const SubtreeBoxes::Child *child = ahead(2)) {
+            askForItems(*child, 0, visitor);
+        }
+        if (const SubtreeBoxes::Child *child = ahead(1)) {
+            askForItems(*child, 1, visitor);
+        }
+        if (place >= 0) {
+            walkAcceptedChild(children[accepted_[first + static_cast<std::size_t>(place)]], state, visitor);
+        }
+    }
+}
+
+void DrawnWalk::askForSegment(const SubtreeBoxes::Child &child)
+{
+    if (child.drawn != nullptr) {
+        prefetchObject(child.drawn);
+        if (child.item != child.drawn) {
+            prefetchBytes(child.item, kCacheLine);   // an include: read for its kind
+        }
+    }
+}
+
+void DrawnWalk::askForSettingsAndBoxes(const SubtreeBoxes::Child &child)
+{
+    if (child.drawn != nullptr) {
+        SubtreeBoxes::prefetchCache(*child.drawn);
+        prefetchObject(child.drawn->attributes());
+    }
+}
+
+void DrawnWalk::askForChildList(const SubtreeBoxes::Child &child)
+{
+    if (child.drawn != nullptr) {
+        std::size_t count = 0;
+        const SubtreeBoxes::Child *items = SubtreeBoxes::cachedChildren(*child.drawn, count);
+        prefetchBytes(items, std::min(count, kPrefetchedItems) * sizeof(SubtreeBoxes::Child));
+    }
+}
+
+void DrawnWalk::askForItems(const SubtreeBoxes::Child &child, int step, DrawnVisitor &visitor)
+{
+    // A geometry item of the segment itself takes the same two steps as those of a subsegment.
+    if (child.drawn == nullptr) {
+        visitor.prefetchGeometry(static_cast<Geometry &>(*child.item), step);
         return;
     }
-    if (static_cast<int>(path_.size()) >= kMaxLevels || !visitor.acceptsCullBox(child.box)) {
+    std::size_t count = 0;
+    const SubtreeBoxes::Child *items = SubtreeBoxes::cachedChildren(*child.drawn, count);
+    for (std::size_t i = 0; i < std::min(count, kPrefetchedItems); ++i) {
+        if (items[i].drawn == nullptr) {
+            visitor.prefetchGeometry(static_cast<Geometry &>(*items[i].item), step);
+        }
+    }
+}
+
+void DrawnWalk::walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor)
+{
+    if (acceptsChild(child, visitor)) {
+        walkAcceptedChild(child, state, visitor);
+    }
+}
+
+bool DrawnWalk::acceptsChild(const SubtreeBoxes::Child &child, DrawnVisitor &visitor) const
+{
+    if (child.drawn == nullptr) {
+        return visitor.acceptsCullBox(child.box);
+    }
+    return static_cast<int>(path_.size()) < kMaxLevels && visitor.acceptsCullBox(child.box);
+}
+
+void DrawnWalk::walkAcceptedChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor)
+{
+    if (child.drawn == nullptr) {
+        visitor.geometry(static_cast<Geometry &>(*child.item), state);
         return;
     }
     Segment &segment = *child.drawn;

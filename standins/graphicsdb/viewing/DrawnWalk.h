@@ -40,13 +40,19 @@ public:
     // answers without widening them to a Box3 first, and must answer as accepts would.
     virtual bool acceptsCullBox(const CullBox &box) { return accepts(static_cast<Box3>(box)); }
     // Whether accepts may also be asked about the union box of a run of consecutive children, to skip
-    // the whole run when it says no (it must then say no to each child of the run as well).
+    // the whole run when it says no (it must then say no to each child of the run as well). The walk
+    // then asks about all the runs and children of a segment before it walks any of them, so the
+    // answers must not depend on what was walked in between.
     virtual bool cullsRuns() const { return false; }
     // Before the runs of the innermost entered segment are asked about: the box of the first run, which
     // holds every box asked about until the segment is left (or another segment entered).
     virtual void beginRuns(const CullBox &) {}
     // An item of the innermost entered segment, drawn with state.
     virtual void geometry(Geometry &item, const NetState &state) = 0;
+    // A hint that item will soon be handed to geometry: the visitor may ask for the memory it will read
+    // of it, in two steps a little apart. Step 0 must not read the item (its memory is being asked for);
+    // step 1 may read the item, not what it points to. Changes nothing.
+    virtual void prefetchGeometry(Geometry &, int /*step*/) {}
 };
 
 class DrawnWalk {
@@ -69,12 +75,29 @@ private:
     void walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs, const std::vector<SubtreeBoxes::Child> &children,
                   const NetState &state, DrawnVisitor &visitor, bool firstAccepted);
     void walkChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor);
+    // Whether the visitor takes a child (and the walk is not too deep to go into it).
+    bool acceptsChild(const SubtreeBoxes::Child &child, DrawnVisitor &visitor) const;
+    void walkAcceptedChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor);
+    // Appends to accepted_ the children of the runs that the visitor takes, in item order.
+    void collectAccepted(const std::vector<SubtreeBoxes::ChildRun> &runs,
+                         const std::vector<SubtreeBoxes::Child> &children, DrawnVisitor &visitor, bool firstAccepted);
+    // Walks the children named by accepted_[first, last), asking for their memory a few children ahead.
+    void walkAccepted(const std::vector<SubtreeBoxes::Child> &children, std::size_t first, std::size_t last,
+                      const NetState &state, DrawnVisitor &visitor);
+    // The steps of asking for a child's memory, in order: each reads only what the one before asked for.
+    static void askForSegment(const SubtreeBoxes::Child &child);
+    static void askForSettingsAndBoxes(const SubtreeBoxes::Child &child);
+    static void askForChildList(const SubtreeBoxes::Child &child);
+    // Step 0 or 1 of the visitor's own for the child's geometry items (its own, or its first ones).
+    static void askForItems(const SubtreeBoxes::Child &child, int step, DrawnVisitor &visitor);
     // Into an accepted subsegment or include target, drawn with inner.
     void walkInto(const SubtreeBoxes::Child &child, const NetState &inner, DrawnVisitor &visitor);
 
     Database &database_;
     SubtreeBoxes &boxes_;
     std::vector<DrawnLevel> path_;
+    // Accepted children of the segments being walked, innermost last (indices in their child lists).
+    std::vector<std::uint32_t> accepted_;
 };
 
 } // namespace graphicsdb

@@ -5,6 +5,7 @@
 #include "core/Include.h"
 #include "core/Segment.h"
 #include "graphicsdb/selection/GeometryCache.h"
+#include "graphicsdb/viewing/Prefetch.h"
 
 #include <vector>
 
@@ -134,6 +135,22 @@ const std::vector<SubtreeBoxes::ChildRun> &SubtreeBoxes::runs(Segment &segment)
         buildRuns(cache.children, 0, static_cast<std::uint32_t>(cache.children.size()), cache.runs);
     }
     return cache.runs;
+}
+
+const SubtreeBoxes::Child *SubtreeBoxes::cachedChildren(Segment &segment, std::size_t &count)
+{
+    const SegmentBoxCache *cache = existingCache(segment);
+    if (cache == nullptr || cache->dirty || cache->children.empty()) {
+        count = 0;
+        return nullptr;
+    }
+    count = cache->children.size();
+    return cache->children.data();
+}
+
+void SubtreeBoxes::prefetchCache(Segment &segment)
+{
+    prefetchObject(existingCache(segment));
 }
 
 const Box3 &SubtreeBoxes::placed(Segment &segment)

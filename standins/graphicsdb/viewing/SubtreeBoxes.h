@@ -55,6 +55,11 @@ public:
     const std::vector<Child> &children(Segment &segment);
     // The runs over children(segment), built at the first call; empty for segments of few items.
     const std::vector<ChildRun> &runs(Segment &segment);
+    // The children as cached, without building anything: null (and count 0) when the segment has no
+    // clean box. For a walk that asks for memory ahead of reading it.
+    static const Child *cachedChildren(Segment &segment, std::size_t &count);
+    // Asks for the memory of the segment's cached boxes (a hint: reads only the segment).
+    static void prefetchCache(Segment &segment);
     // One item's object-space box.
     static const Box3 &item(Geometry &geometry);
 

@@ -364,6 +364,102 @@ TEST_F(SelectionPruningTest, ShellsTiedInDistanceComeInWalkOrderHoweverTheirRuns
     }
 }
 
+TEST_F(SelectionPruningTest, LongSegmentsWalkWhateverTheyHoldInItemOrder)
+{
+    // The children of a segment walked by runs are gathered first and walked after, with their memory
+    // asked for a few children ahead. Coincident shells tie and so are listed in walk order: every near
+    // one must come out in depth-first item order (each through its own drawn path), whatever the
+    // children hold. One letter a child: S a shell of the segment itself, L a subsegment with one shell,
+    // T one with three, E an empty subsegment, F one whose shell lies far off, N a subsegment of nine
+    // L children (walked by runs in turn), I an include of a shared segment holding a shell.
+    const struct {
+        const char *name;
+        const char *children;
+    } cases[] = {
+        {"leaves only", "LLLLLLLLLLLL"},
+        {"shells and leaves", "SLSLSSLLSLSS"},
+        {"three shells a leaf", "TLTTLTLTTLLT"},
+        {"empty and far leaves among near ones", "ELFELLFFELLEF"},
+        {"nested long segments", "NLNNLLN"},
+        {"includes", "ILIILSIILLI"},
+        {"everything, short", "SLTEF"},
+        {"everything", "NSITEFLNITSFEL"},
+        {"far but the last", "FFFFFFFFFFFL"},
+    };
+    const float far[3] = {5.0f, 0.0f, 0.0f};
+    std::vector<float> farPoints = sphere_.points;
+    for (std::size_t k = 0; k < farPoints.size(); ++k) {
+        farPoints[k] += far[k % 3];
+    }
+    for (const auto &c : cases) {
+        GraphicsDb_Reset();
+        ShowWorldSquare(kPicture, 101);
+        ASSERT_FALSE(HasFatalFailure());
+        // The shells under the area in walk order, each with the length of its key path.
+        std::vector<std::pair<HC_KEY, int>> near;
+        const auto insertShell = [&](bool isNear, int keys) {
+            const std::vector<float> &points = isNear ? sphere_.points : farPoints;
+            const HC_KEY shell = HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(),
+                                                 static_cast<int>(sphere_.faces.size()), sphere_.faces.data());
+            if (isNear) {
+                near.emplace_back(shell, keys);
+            }
+        };
+        HC_Open_Segment("/library/shared");
+        const HC_KEY sharedShell = HC_Insert_Shell(static_cast<int>(sphere_.points.size() / 3), sphere_.points.data(),
+                                                   static_cast<int>(sphere_.faces.size()), sphere_.faces.data());
+        HC_Close_Segment();
+        const HC_KEY shared = GraphicsDb_Lookup("/library/shared");
+        HC_Open_Segment_By_Key(GraphicsDb_Lookup(kPicture));
+        HC_Open_Segment("row");
+        int child = 0;
+        for (const char *k = c.children; *k != '\0'; ++k, ++child) {
+            const std::string name = "child" + std::to_string(child);
+            switch (*k) {
+            case 'S':
+                insertShell(true, 0);
+                break;
+            case 'I':
+                HC_Include_Segment_By_Key(shared);
+                near.emplace_back(sharedShell, 2);
+                break;
+            case 'N':
+                HC_Open_Segment(name.c_str());
+                for (int i = 0; i < 9; ++i) {
+                    HC_Open_Segment(("leaf" + std::to_string(i)).c_str());
+                    insertShell(true, 2);
+                    HC_Close_Segment();
+                }
+                HC_Close_Segment();
+                break;
+            default:
+                HC_Open_Segment(name.c_str());
+                for (int i = 0; i < (*k == 'T' ? 3 : *k == 'E' ? 0 : 1); ++i) {
+                    insertShell(*k != 'F', 1);
+                }
+                HC_Close_Segment();
+                break;
+            }
+        }
+        HC_Close_Segment();
+        HC_Close_Segment();
+        const int count = HC_Compute_Selection_By_Area(kPicture, nullptr, "v", -0.01, 0.01, -0.01, 0.01);
+        ASSERT_EQ(count, static_cast<int>(near.size())) << c.name;
+        int baseKeys = 0;
+        for (int i = 0; i < count; ++i) {
+            GraphicsDb_Selection entry{};
+            ASSERT_EQ(GraphicsDb_Inspect_Selection(i, &entry), 1);
+            const auto &expected = near[static_cast<std::size_t>(i)];
+            EXPECT_EQ(entry.keys[0], expected.first) << c.name << ", entry " << i;
+            // Paths differ from the first entry's by the levels below the row.
+            if (i == 0) {
+                baseKeys = entry.key_count - expected.second;
+            }
+            EXPECT_EQ(entry.key_count, baseKeys + expected.second) << c.name << ", entry " << i;
+        }
+    }
+}
+
 TEST_F(SelectionPruningTest, PlainGroupingSegmentsPassOnWhatTheyAreEnteredWith)
 {
     // A segment that sets nothing and has no matrix is walked with the state it was entered with. The
