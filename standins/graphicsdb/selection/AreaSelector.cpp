@@ -124,8 +124,10 @@ bool AreaSelector::acceptsCullBox(const CullBox &box)
 void AreaSelector::beginRuns(const CullBox &all)
 {
     // A segment of many children mostly lies wholly in front of a perspective camera: its boxes and balls
-    // are then tested against the sides of the area alone.
+    // are then tested against the sides of the area alone. Its boxes all lie inside this one, which
+    // bounds how far a plane must lie beyond them to cull them.
     levels_.back().frustum.leaveOutNearPlaneWithin(all);
+    levels_.back().frustum.boundMagnitudesWithin(all);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace graphicsdb {
 namespace {
@@ -19,20 +20,39 @@ template <class Plane> Plane makePlane(double a, double b, double c, double d)
     const auto far = [](double coefficient, int axis) {
         return static_cast<unsigned char>(coefficient >= 0.0 ? 3 + axis : axis);
     };
-    return Plane{a, b, c, d, far(a, 0), far(b, 1), far(c, 2)};
+    return Plane{a, b, c, d, far(a, 0), far(b, 1), far(c, 2), -std::numeric_limits<double>::infinity()};
 }
 
 } // namespace
 
-// By more than the slack, relative to the magnitudes summed.
-bool AreaFrustum::culls(const Plane &p, double best, const Corners &corners)
+// The sum of the magnitudes of a plane's terms over a box, at their largest.
+double AreaFrustum::magnitude(const Plane &p, const Corners &corners)
 {
     const auto largest = [&corners](int axis) {
         return std::max(std::fabs(corners[axis]), std::fabs(corners[3 + axis]));
     };
-    const double magnitude =
-        std::fabs(p.a) * largest(0) + std::fabs(p.b) * largest(1) + std::fabs(p.c) * largest(2) + std::fabs(p.d);
-    return best < -kSlack * magnitude;
+    return std::fabs(p.a) * largest(0) + std::fabs(p.b) * largest(1) + std::fabs(p.c) * largest(2) + std::fabs(p.d);
+}
+
+// By more than the slack, relative to the magnitudes summed.
+bool AreaFrustum::culls(const Plane &p, double best, const Corners &corners)
+{
+    return best < -kSlack * magnitude(p, corners);
+}
+
+void AreaFrustum::boundMagnitudesWithin(const CullBox &box)
+{
+    if (box.empty) {
+        return;
+    }
+    // A box inside has no coordinate larger in magnitude, so no larger sum (every step of it rounds the
+    // same way for larger terms): below the slack of this sum, the plane lies beyond it by more than its
+    // own. A millionth more leaves room for any rounding.
+    constexpr double kRoom = 1.0 + 1e-6;
+    const Corners corners{box.min[0], box.min[1], box.min[2], box.max[0], box.max[1], box.max[2]};
+    for (int i = 0; i < planeCount_; ++i) {
+        planes_[i].surelyBeyond = -kSlack * (magnitude(planes_[i], corners) * kRoom);
+    }
 }
 
 AreaFrustum::AreaFrustum(const WindowRect &area, const Matrix4 &m, double minimumW, bool perspective)

@@ -34,6 +34,11 @@ public:
     // of it: then it culls no box inside, nor a ball around points inside, and the answers for those
     // stay the same.
     void leaveOutNearPlaneWithin(const CullBox &box);
+    // Works out, per plane, a value of the plane over a box below which any box inside the given one is
+    // surely culled, so that most culled boxes skip the test relative to their own magnitudes. The
+    // answers stay the same for boxes inside; every box is still tested as before when this is not
+    // called.
+    void boundMagnitudesWithin(const CullBox &box);
     // The planes a box is tested against: the area's four sides and, in perspective, the near limit.
     int planeCount() const { return planeCount_; }
 
@@ -49,6 +54,9 @@ private:
         unsigned char farX;
         unsigned char farY;
         unsigned char farZ;
+        // Below this, the plane lies clearly beyond any box inside the one boundMagnitudesWithin was
+        // given; minus infinity until then.
+        double surelyBeyond;
     };
 
     // A box's corners: min x, y, z, then max x, y, z.
@@ -67,11 +75,12 @@ private:
     {
         // The largest value of the plane over the box, at the corner the normal points to.
         const double best = p.a * corners[p.farX] + p.b * corners[p.farY] + p.c * corners[p.farZ] + p.d;
-        return !(best >= 0.0) && culls(p, best, corners);
+        return !(best >= 0.0) && (best < p.surelyBeyond || culls(p, best, corners));
     }
     // Whether a plane whose largest value over a box is below zero lies clearly beyond it. Out of line:
     // most boxes never get here.
     static bool culls(const Plane &p, double best, const Corners &corners);
+    static double magnitude(const Plane &p, const Corners &corners);
 
     Plane planes_[5];
     int planeCount_ = 0;

@@ -424,6 +424,52 @@ TEST(AreaFrustumTest, CullBoxesAreAnsweredAsTheirBoxes)
     EXPECT_GT(culled, 0);
 }
 
+TEST(AreaFrustumTest, BoundingMagnitudesWithinABoxChangesNoAnswerInsideIt)
+{
+    // A walk bounds, for the boxes of a segment's runs, how far a plane must lie beyond them to cull
+    // them; the answer for every box inside must stay the one without the bound, whatever the frustum
+    // and however tight the bounding box is, for boxes clearly inside or outside, touching an edge, and
+    // beyond it by less or more than the slack (which hangs on each box's own magnitudes).
+    const Camera perspective = PerspectiveCamera();
+    const Camera orthographic;
+    const Matrix4 modelling = Matrix4::rotationZ(0.7) * Matrix4::scale(2, -3, 0.5) * Matrix4::translation(0.3, -0.2, 1);
+    const WindowRect area = WindowRect::fromBounds(-0.1, 0.1, -0.1, 0.1);
+    std::vector<AreaFrustum> frustums;
+    frustums.emplace_back(area, perspective.worldToWindow(), perspective.minimumW(), true);
+    frustums.emplace_back(area, modelling * perspective.worldToWindow(), perspective.minimumW(), true);
+    frustums.emplace_back(area, orthographic.worldToWindow(), orthographic.minimumW(), false);
+    frustums.emplace_back(area, modelling * orthographic.worldToWindow(), orthographic.minimumW(), false);
+    const Box3 boxes[] = {
+        Box3({-0.05, -0.05, -1}, {0.05, 0.05, 1}), Box3({0.5, 0.5, -1}, {1, 1, 1}),
+        Box3({0.1, 0, 0}, {0.3, 0.01, 0}),         Box3({0.1 + 1e-9, 0, 0}, {0.3, 0.01, 0}),
+        Box3({0.1 + 1e-6, 0, 0}, {0.3, 0.01, 0}),  Box3({-0.3, -0.01, 0}, {-0.1 - 1e-8, 0, 0}),
+        Box3({-0.3, -0.01, 0}, {-0.1 - 1e-5, 0, 0}), Box3({-0.05, 0.1 + 3e-8, 0}, {0.05, 0.4, 0}),
+        Box3({-2, -2, -2}, {-1.5, -1.5, -1.5}),    Box3({1.9, 1.9, 1.9}, {2, 2, 2}),
+        Box3({0.7, 0.7, 0.7}, {0.7, 0.7, 0.7}),    Box3({-1, -1, 5}, {1, 1, 9}),
+    };
+    Box3 tight;
+    for (const Box3 &box : boxes) {
+        tight.extend(box);
+    }
+    const Box3 bounds[] = {tight, Box3({-5, -5, -5}, {5, 5, 5}), Box3({-1e30, -1e30, -1e30}, {1e30, 1e30, 1e30})};
+    int kept = 0;
+    int culled = 0;
+    for (std::size_t f = 0; f < frustums.size(); ++f) {
+        for (std::size_t a = 0; a < std::size(bounds); ++a) {
+            AreaFrustum bounded = frustums[f];
+            bounded.boundMagnitudesWithin(CullBox::enclosing(bounds[a]));
+            for (std::size_t b = 0; b < std::size(boxes); ++b) {
+                const CullBox cull = CullBox::enclosing(boxes[b]);
+                const bool expected = frustums[f].mayOverlap(cull);
+                EXPECT_EQ(bounded.mayOverlap(cull), expected) << "frustum " << f << ", bounds " << a << ", box " << b;
+                (expected ? kept : culled) += 1;
+            }
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(culled, 0);
+}
+
 TEST(AreaFrustumTest, LeavingOutTheNearPlaneChangesNoAnswerWithinTheBox)
 {
     // Within a box wholly in front of the camera's near limit the near plane culls nothing, so leaving
