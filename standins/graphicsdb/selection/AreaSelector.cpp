@@ -101,8 +101,16 @@ AreaSelector::Level::Level(const Matrix4 &net, const Matrix4 &worldToWindow, con
     }
 }
 
-void AreaSelector::enterSegment(const Segment &, const NetState &state)
+void AreaSelector::enterSegment(const Segment &segment, const NetState &state)
 {
+    // Without a matrix of its own a segment has its owner's net matrix (NetState::enter changes the net
+    // only by a segment's matrix), so the owner's level serves, with its frustum as it was made rather
+    // than as the owner's runs narrowed it: no products to work out again.
+    if (segment.matrix() == nullptr && !levels_.empty()) {
+        levels_.emplace_back(levels_.back());
+        levels_.back().frustum.restoreAsMade();
+        return;
+    }
     levels_.emplace_back(Matrix4::fromDoubles(state.net.data()), worldToWindow_, area_, minimumW_, perspective_);
 }
 

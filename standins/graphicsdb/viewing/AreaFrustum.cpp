@@ -81,6 +81,16 @@ AreaFrustum::AreaFrustum(const WindowRect &area, const Matrix4 &m, double minimu
     if (perspective) {
         planes_[planeCount_++] = makePlane<Plane>(w.a, w.b, w.c, w.d - minimumW);
         nearPlane_ = true;
+        perspective_ = true;
+    }
+}
+
+void AreaFrustum::restoreAsMade()
+{
+    planeCount_ = perspective_ ? 5 : 4;
+    nearPlane_ = perspective_;
+    for (Plane &p : planes_) {
+        p.surelyBeyond = -std::numeric_limits<double>::infinity();
     }
 }
 

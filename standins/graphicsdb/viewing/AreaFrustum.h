@@ -39,6 +39,9 @@ public:
     // answers stay the same for boxes inside; every box is still tested as before when this is not
     // called.
     void boundMagnitudesWithin(const CullBox &box);
+    // Undoes leaveOutNearPlaneWithin and boundMagnitudesWithin: the frustum answers again as it did when
+    // it was made, for any box.
+    void restoreAsMade();
     // The planes a box is tested against: the area's four sides and, in perspective, the near limit.
     int planeCount() const { return planeCount_; }
 
@@ -85,6 +88,7 @@ private:
     Plane planes_[5];
     int planeCount_ = 0;
     bool nearPlane_ = false;   // the last plane
+    bool perspective_ = false;   // made with the near plane, which is kept in planes_ when left out
 };
 
 } // namespace graphicsdb

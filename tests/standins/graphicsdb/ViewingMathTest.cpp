@@ -470,6 +470,57 @@ TEST(AreaFrustumTest, BoundingMagnitudesWithinABoxChangesNoAnswerInsideIt)
     EXPECT_GT(culled, 0);
 }
 
+TEST(AreaFrustumTest, ARestoredFrustumAnswersAsAFreshOne)
+{
+    // A subsegment without a matrix starts from its owner's frustum, restored from whatever the owner's
+    // runs did to it: it must answer every box and ball, inside the narrowing box or not, as a frustum
+    // made afresh, with the same planes, whether it was narrowed once, twice or not at all.
+    const Camera perspective = PerspectiveCamera();   // eye at z = 10, looking down -z
+    const Camera orthographic;
+    const Matrix4 modelling = Matrix4::rotationZ(0.4) * Matrix4::translation(0.2, -0.1, 0.5);
+    const WindowRect area = WindowRect::fromBounds(-0.1, 0.1, -0.05, 0.15);
+    const struct {
+        Matrix4 m;
+        double minimumW;
+        bool perspective;
+    } frustums[] = {
+        {perspective.worldToWindow(), perspective.minimumW(), true},
+        {modelling * perspective.worldToWindow(), perspective.minimumW(), true},
+        {orthographic.worldToWindow(), orthographic.minimumW(), false},
+        {modelling * orthographic.worldToWindow(), orthographic.minimumW(), false},
+    };
+    const Box3 narrowings[] = {Box3({-3, -3, -4}, {3, 3, 9}), Box3({-0.2, -0.2, -1}, {0.2, 0.2, 1})};
+    const Box3 boxes[] = {
+        Box3({-0.05, -0.05, -1}, {0.05, 0.05, 1}), Box3({0.5, 0.5, -1}, {1, 1, 1}),
+        Box3({0.1, 0, 0}, {0.3, 0.01, 0}),         Box3({0.1 + 1e-6, 0, 0}, {0.3, 0.01, 0}),
+        Box3({-1, -1, 11}, {1, 1, 12}),            Box3({-1, -1, 5}, {1, 1, 12}),
+        Box3({-20, -20, -20}, {20, 20, 20}),       Box3({2, 2, 8}, {3, 3, 9}),
+    };
+    for (std::size_t f = 0; f < std::size(frustums); ++f) {
+        const AreaFrustum fresh(area, frustums[f].m, frustums[f].minimumW, frustums[f].perspective);
+        for (int times = 0; times <= 2; ++times) {
+            AreaFrustum restored = fresh;
+            for (int t = 0; t < times; ++t) {
+                for (const Box3 &narrowing : narrowings) {
+                    restored.leaveOutNearPlaneWithin(CullBox::enclosing(narrowing));
+                    restored.boundMagnitudesWithin(CullBox::enclosing(narrowing));
+                }
+                restored.restoreAsMade();
+            }
+            EXPECT_EQ(restored.planeCount(), fresh.planeCount()) << "frustum " << f;
+            for (std::size_t b = 0; b < std::size(boxes); ++b) {
+                const Box3 &box = boxes[b];
+                EXPECT_EQ(restored.mayOverlap(CullBox::enclosing(box)), fresh.mayOverlap(CullBox::enclosing(box)))
+                    << "frustum " << f << ", box " << b;
+                EXPECT_EQ(restored.mayOverlap(box), fresh.mayOverlap(box)) << "frustum " << f << ", box " << b;
+                const Vec3 centre = (box.min() + box.max()) * 0.5;
+                const double radius = (box.max() - box.min()).length() * 0.5;
+                EXPECT_EQ(restored.mayOverlapBall(centre, radius), fresh.mayOverlapBall(centre, radius));
+            }
+        }
+    }
+}
+
 TEST(AreaFrustumTest, LeavingOutTheNearPlaneChangesNoAnswerWithinTheBox)
 {
     // Within a box wholly in front of the camera's near limit the near plane culls nothing, so leaving
