@@ -294,15 +294,10 @@ void AreaSelector::geometry(Geometry &item, const NetState &state)
     ++order_;
 }
 
-void AreaSelector::prefetchGeometry(Geometry &item, int step)
+void AreaSelector::prefetchGeometry(Geometry &item)
 {
-    // What testShell reads first: the item (a shell is the largest kind tested), then its cache with the
-    // ball and the hierarchy.
-    if (step == 0) {
-        prefetchBytes(&item, sizeof(Shell));
-    } else {
-        prefetchBytes(item.cache().get(), sizeof(GeometryCache));
-    }
+    // What testShell reads first: the item's cache with the ball and the hierarchy.
+    prefetchBytes(item.cache().get(), sizeof(GeometryCache));
 }
 
 bool AreaSelector::testAnchor(Geometry &item, const NetState &state, NearestHit &best)

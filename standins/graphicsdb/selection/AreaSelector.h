@@ -53,7 +53,7 @@ private:
     bool cullsRuns() const override { return true; }
     void beginRuns(const CullBox &all) override;
     void geometry(Geometry &item, const NetState &state) override;
-    void prefetchGeometry(Geometry &item, int step) override;
+    void prefetchGeometry(Geometry &item) override;
 
     bool testShell(Geometry &item, const NetState &state, NearestHit &best);
     // Lower bounds, in window coordinates, of the distance from the area's centre and of z over a box

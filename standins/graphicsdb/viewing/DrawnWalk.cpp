@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Geometry.h"
 #include "core/Segment.h"
+#include "core/Shell.h"
 #include "graphicsdb/viewing/Prefetch.h"
 #include "graphicsdb/viewing/SubtreeBoxes.h"
 
@@ -48,6 +49,60 @@ namespace {
 constexpr int kPrefetchSteps = 5;
 // Items of a segment whose memory is asked for ahead: a leaf segment of a large model holds one or two.
 constexpr std::size_t kPrefetchedItems = 2;
+// The lines of a geometry item's object: the largest kind, a shell, fits in three.
+constexpr std::size_t kItemBytes = 3 * kCacheLine;
+static_assert(sizeof(Shell) <= kItemBytes, "a shell's object is asked for whole");
+
+// Step 3 for a geometry item, and step 4.
+void askForItem(Object *item)
+{
+    prefetchBytes(item, kItemBytes);
+}
+
+void askForItemData(Object *item, DrawnVisitor &visitor)
+{
+    visitor.prefetchGeometry(static_cast<Geometry &>(*item));
+}
+
+// Step Step for a child: a subsegment (or include target) takes them all, a geometry item the last two.
+template <int Step> void askFor(const SubtreeBoxes::Child &child, DrawnVisitor &visitor)
+{
+    if (child.drawn == nullptr) {
+        if constexpr (Step == 3) {
+            askForItem(child.item);
+        } else if constexpr (Step == 4) {
+            askForItemData(child.item, visitor);
+        }
+        return;
+    }
+    Segment &segment = *child.drawn;
+    if constexpr (Step == 0) {
+        prefetchObject(&segment);
+        if (child.item != child.drawn) {
+            prefetchBytes(child.item, kCacheLine);   // an include: read for its kind
+        }
+    } else if constexpr (Step == 1) {
+        SubtreeBoxes::prefetchCache(segment);
+        prefetchObject(segment.attributes());
+    } else {
+        std::size_t count = 0;
+        const SubtreeBoxes::Child *items = SubtreeBoxes::cachedChildren(segment, count);
+        count = std::min(count, kPrefetchedItems);
+        if constexpr (Step == 2) {
+            prefetchBytes(items, count * sizeof(SubtreeBoxes::Child));
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (items[i].drawn == nullptr) {
+                    if constexpr (Step == 3) {
+                        askForItem(items[i].item);
+                    } else {
+                        askForItemData(items[i].item, visitor);
+                    }
+                }
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -101,72 +156,44 @@ void DrawnWalk::walkAccepted(const std::vector<SubtreeBoxes::Child> &children, s
     // a child has had all its steps, one child apart, when its turn comes. accepted_ is read by index:
     // the walks below append to it.
     const auto count = static_cast<std::ptrdiff_t>(last - first);
-    for (std::ptrdiff_t place = -kPrefetchSteps; place < count; ++place) {
-        const auto ahead = [&](std::ptrdiff_t offset) -> const SubtreeBoxes::Child * {
-            const std::ptrdiff_t k = place + offset;
-            return k >= 0 && k < count ? &children[accepted_[first + static_cast<std::size_t>(k)]] : nullptr;
-        };
-        if (const SubtreeBoxes::Child *child = ahead(5)) {
-            askForSegment(*child);
+    const auto child = [&](std::ptrdiff_t k) -> const SubtreeBoxes::Child & {
+        return children[accepted_[first + static_cast<std::size_t>(k)]];
+    };
+    // Near either end only the places that hold a child.
+    const auto stepsNearEnds = [&](std::ptrdiff_t place) {
+        const auto holds = [&](std::ptrdiff_t offset) { return place + offset >= 0 && place + offset < count; };
+        if (holds(5)) {
+            askFor<0>(child(place + 5), visitor);
         }
-        if (const SubtreeBoxes::Child *child = ahead(4)) {
-            askForSettingsAndBoxes(*child);
+        if (holds(4)) {
+            askFor<1>(child(place + 4), visitor);
         }
-        if (const SubtreeBoxes::Child *child = ahead(3)) {
-            askForChildList(*child);
+        if (holds(3)) {
+            askFor<2>(child(place + 3), visitor);
         }
-        if (const SubtreeBoxes::Child *child = ahead(2)) {
-            askForItems(*child, 0, visitor);
+        if (holds(2)) {
+            askFor<3>(child(place + 2), visitor);
         }
-        if (const SubtreeBoxes::Child *child = ahead(1)) {
-            askForItems(*child, 1, visitor);
+        if (holds(1)) {
+            askFor<4>(child(place + 1), visitor);
         }
-        if (place >= 0) {
-            walkAcceptedChild(children[accepted_[first + static_cast<std::size_t>(place)]], state, visitor);
-        }
+    };
+    static_assert(kPrefetchSteps == 5, "the steps below");
+    std::ptrdiff_t place = -kPrefetchSteps;
+    for (; place < 0; ++place) {
+        stepsNearEnds(place);
     }
-}
-
-void DrawnWalk::askForSegment(const SubtreeBoxes::Child &child)
-{
-    if (child.drawn != nullptr) {
-        prefetchObject(child.drawn);
-        if (child.item != child.drawn) {
-            prefetchBytes(child.item, kCacheLine);   // an include: read for its kind
-        }
+    for (; place + kPrefetchSteps < count; ++place) {
+        askFor<0>(child(place + 5), visitor);
+        askFor<1>(child(place + 4), visitor);
+        askFor<2>(child(place + 3), visitor);
+        askFor<3>(child(place + 2), visitor);
+        askFor<4>(child(place + 1), visitor);
+        walkAcceptedChild(child(place), state, visitor);
     }
-}
-
-void DrawnWalk::askForSettingsAndBoxes(const SubtreeBoxes::Child &child)
-{
-    if (child.drawn != nullptr) {
-        SubtreeBoxes::prefetchCache(*child.drawn);
-        prefetchObject(child.drawn->attributes());
-    }
-}
-
-void DrawnWalk::askForChildList(const SubtreeBoxes::Child &child)
-{
-    if (child.drawn != nullptr) {
-        std::size_t count = 0;
-        const SubtreeBoxes::Child *items = SubtreeBoxes::cachedChildren(*child.drawn, count);
-        prefetchBytes(items, std::min(count, kPrefetchedItems) * sizeof(SubtreeBoxes::Child));
-    }
-}
-
-void DrawnWalk::askForItems(const SubtreeBoxes::Child &child, int step, DrawnVisitor &visitor)
-{
-    // A geometry item of the segment itself takes the same two steps as those of a subsegment.
-    if (child.drawn == nullptr) {
-        visitor.prefetchGeometry(static_cast<Geometry &>(*child.item), step);
-        return;
-    }
-    std::size_t count = 0;
-    const SubtreeBoxes::Child *items = SubtreeBoxes::cachedChildren(*child.drawn, count);
-    for (std::size_t i = 0; i < std::min(count, kPrefetchedItems); ++i) {
-        if (items[i].drawn == nullptr) {
-            visitor.prefetchGeometry(static_cast<Geometry &>(*items[i].item), step);
-        }
+    for (; place < count; ++place) {
+        stepsNearEnds(place);
+        walkAcceptedChild(child(place), state, visitor);
     }
 }
 

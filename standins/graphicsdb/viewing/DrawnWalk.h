@@ -49,10 +49,10 @@ public:
     virtual void beginRuns(const CullBox &) {}
     // An item of the innermost entered segment, drawn with state.
     virtual void geometry(Geometry &item, const NetState &state) = 0;
-    // A hint that item will soon be handed to geometry: the visitor may ask for the memory it will read
-    // of it, in two steps a little apart. Step 0 must not read the item (its memory is being asked for);
-    // step 1 may read the item, not what it points to. Changes nothing.
-    virtual void prefetchGeometry(Geometry &, int /*step*/) {}
+    // A hint that item will soon be handed to geometry, its object asked for a little before: the
+    // visitor may ask for the memory it will read through it (reading the item, not what it points to).
+    // Changes nothing.
+    virtual void prefetchGeometry(Geometry &) {}
 };
 
 class DrawnWalk {
@@ -84,12 +84,6 @@ private:
     // Walks the children named by accepted_[first, last), asking for their memory a few children ahead.
     void walkAccepted(const std::vector<SubtreeBoxes::Child> &children, std::size_t first, std::size_t last,
                       const NetState &state, DrawnVisitor &visitor);
-    // The steps of asking for a child's memory, in order: each reads only what the one before asked for.
-    static void askForSegment(const SubtreeBoxes::Child &child);
-    static void askForSettingsAndBoxes(const SubtreeBoxes::Child &child);
-    static void askForChildList(const SubtreeBoxes::Child &child);
-    // Step 0 or 1 of the visitor's own for the child's geometry items (its own, or its first ones).
-    static void askForItems(const SubtreeBoxes::Child &child, int step, DrawnVisitor &visitor);
     // Into an accepted subsegment or include target, drawn with inner.
     void walkInto(const SubtreeBoxes::Child &child, const NetState &inner, DrawnVisitor &visitor);
 
