@@ -52,6 +52,7 @@ private:
     bool acceptsCullBox(const CullBox &box) override;
     bool cullsRuns() const override { return true; }
     void beginRuns(const CullBox &all) override;
+    const AreaFrustum *cullingFrustum() const override { return &levels_.back().frustum; }
     void geometry(Geometry &item, const NetState &state) override;
     void prefetchGeometry(Geometry &item) override;
 

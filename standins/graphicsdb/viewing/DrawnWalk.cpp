@@ -5,6 +5,7 @@
 #include "core/Geometry.h"
 #include "core/Segment.h"
 #include "core/Shell.h"
+#include "graphicsdb/viewing/AreaFrustum.h"
 #include "graphicsdb/viewing/Prefetch.h"
 #include "graphicsdb/viewing/SubtreeBoxes.h"
 
@@ -114,30 +115,39 @@ void DrawnWalk::walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs,
     // segment do not depend on what was walked in it), so their memory can be asked for ahead.
     visitor.beginRuns(runs.front().box);
     const std::size_t first = accepted_.size();
-    collectAccepted(runs, children, visitor, firstAccepted);
+    // A visitor that culls by a frustum has it tested here, without a call per box.
+    if (const AreaFrustum *frustum = visitor.cullingFrustum()) {
+        collectAccepted(runs, children, firstAccepted, [frustum](const CullBox &box) { return frustum->mayOverlap(box); });
+    } else {
+        collectAccepted(runs, children, firstAccepted,
+                        [&visitor](const CullBox &box) { return visitor.acceptsCullBox(box); });
+    }
     walkAccepted(children, first, accepted_.size(), state, visitor);
     accepted_.resize(first);
 }
 
+template <class Accepts>
 void DrawnWalk::collectAccepted(const std::vector<SubtreeBoxes::ChildRun> &runs,
-                                const std::vector<SubtreeBoxes::Child> &children, DrawnVisitor &visitor,
-                                bool firstAccepted)
+                                const std::vector<SubtreeBoxes::Child> &children, bool firstAccepted, Accepts &&accepts)
 {
     // Depth first in item order, without a call per run: a run's first half follows it, so only the
     // second halves wait. A tree of n runs is at most about log2(n) deep, far below the stack's size.
+    // Children are taken as acceptsChild takes them.
+    const bool intoSegments = static_cast<int>(path_.size()) < kMaxLevels;
     std::uint32_t waiting[kRunStackSize];
     int top = 0;
     std::uint32_t run = 0;
     for (;;) {
         const SubtreeBoxes::ChildRun &r = runs[run];
-        if ((run == 0 && firstAccepted) || visitor.acceptsCullBox(r.box)) {
+        if ((run == 0 && firstAccepted) || accepts(r.box)) {
             if (r.right != 0 && top < kRunStackSize) {
                 waiting[top++] = r.right;
                 ++run;
                 continue;
             }
             for (std::uint32_t i = r.begin; i < r.end; ++i) {
-                if (acceptsChild(children[i], visitor)) {
+                const SubtreeBoxes::Child &child = children[i];
+                if ((child.drawn == nullptr || intoSegments) && accepts(child.box)) {
                     accepted_.push_back(i);
                 }
             }

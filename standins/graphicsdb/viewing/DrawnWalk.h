@@ -13,6 +13,7 @@
 
 namespace graphicsdb {
 
+class AreaFrustum;
 class Database;
 class Geometry;
 class Object;
@@ -47,6 +48,10 @@ public:
     // Before the runs of the innermost entered segment are asked about: the box of the first run, which
     // holds every box asked about until the segment is left (or another segment entered).
     virtual void beginRuns(const CullBox &) {}
+    // A visitor whose acceptsCullBox answers are those of one frustum for the innermost entered segment
+    // may give it (after beginRuns): the walk then tests the boxes of runs and children against it
+    // itself. Null: the walk asks acceptsCullBox.
+    virtual const AreaFrustum *cullingFrustum() const { return nullptr; }
     // An item of the innermost entered segment, drawn with state.
     virtual void geometry(Geometry &item, const NetState &state) = 0;
     // A hint that item will soon be handed to geometry, its object asked for a little before: the
@@ -78,9 +83,11 @@ private:
     // Whether the visitor takes a child (and the walk is not too deep to go into it).
     bool acceptsChild(const SubtreeBoxes::Child &child, DrawnVisitor &visitor) const;
     void walkAcceptedChild(const SubtreeBoxes::Child &child, const NetState &state, DrawnVisitor &visitor);
-    // Appends to accepted_ the children of the runs that the visitor takes, in item order.
+    // Appends to accepted_ the children of the runs that accepts(box) takes (the visitor's answers), in
+    // item order.
+    template <class Accepts>
     void collectAccepted(const std::vector<SubtreeBoxes::ChildRun> &runs,
-                         const std::vector<SubtreeBoxes::Child> &children, DrawnVisitor &visitor, bool firstAccepted);
+                         const std::vector<SubtreeBoxes::Child> &children, bool firstAccepted, Accepts &&accepts);
     // Walks the children named by accepted_[first, last), asking for their memory a few children ahead.
     void walkAccepted(const std::vector<SubtreeBoxes::Child> &children, std::size_t first, std::size_t last,
                       const NetState &state, DrawnVisitor &visitor);
