@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace graphicsdb {
@@ -45,7 +46,8 @@ AreaSelector::AreaSelector(Database &database, SubtreeBoxes &boxes)
 const Matrix4 &AreaSelector::windowToWorld()
 {
     // Made at the first hit: a selection that hits nothing needs no inverse. The camera's matrix is always
-    // invertible: its basis is orthonormal and its scales positive.
+    // invertible: its basis is orthonormal and its scales positive. Kept for the next selections while
+    // the camera stays the same (select drops it otherwise).
     if (!windowToWorld_) {
         windowToWorld_.emplace();
         worldToWindow_.inverse(*windowToWorld_);
@@ -55,8 +57,13 @@ const Matrix4 &AreaSelector::windowToWorld()
 
 std::vector<SelectionEntry> AreaSelector::select(Segment &start, const Camera &camera, const WindowRect &area)
 {
-    worldToWindow_ = camera.worldToWindow();
-    windowToWorld_.reset();
+    // A view is mostly picked in again and again: the inverse of its matrix, the same bit for bit, is
+    // the same too.
+    const Matrix4 worldToWindow = camera.worldToWindow();
+    if (std::memcmp(worldToWindow.data(), worldToWindow_.data(), sizeof(double) * 16) != 0) {
+        windowToWorld_.reset();
+    }
+    worldToWindow_ = worldToWindow;
     area_ = area;
     hits_ = AreaHitTest(area);
     widenedArea_ = {area.left - kRectangleMargin, area.right + kRectangleMargin, area.bottom - kRectangleMargin,

@@ -86,7 +86,7 @@ private:
 
     // Of the current selection.
     Matrix4 worldToWindow_;
-    std::optional<Matrix4> windowToWorld_;
+    std::optional<Matrix4> windowToWorld_;   // the inverse of worldToWindow_, once made
     WindowRect area_;
     // The area widened by the margin within which a window rectangle never counts as missing it.
     WindowRect widenedArea_;

@@ -460,6 +460,41 @@ TEST_F(SelectionPruningTest, LongSegmentsWalkWhateverTheyHoldInItemOrder)
     }
 }
 
+TEST_F(SelectionPruningTest, WorldPositionsFollowTheCameraFromSelectionToSelection)
+{
+    // The inverse of the camera's matrix is kept from one selection to the next while the camera stays
+    // the same: every entry's world position must still be its window position taken back to world
+    // coordinates by the camera of its own selection, whether the camera changed (projection, eye, or
+    // the eye by a hair), came back, or stayed.
+    const struct {
+        const char *projection;
+        double eyeZ;
+    } cameras[] = {
+        {"orthographic", 10.0}, {"orthographic", 10.0}, {"perspective", 3.0}, {"orthographic", 10.0},
+        {"perspective", 3.0},   {"perspective", 3.0000001}, {"perspective", 3.0000001}, {"perspective", 4.5},
+    };
+    int checked = 0;
+    for (const auto &c : cameras) {
+        const double eye[3] = {0.1, -0.05, c.eyeZ};
+        const double target[3] = {0.1, -0.05, 0};
+        const double up[3] = {0, 1, 0};
+        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, c.projection), 1);
+        for (const WindowRect &area : {WindowRect::fromBounds(-0.5, 0.5, -0.3, 0.3), WindowRect::fromBounds(-0.2, 0.0, 0.0, 0.2)}) {
+            const std::vector<Entry> entries = Select(area);
+            for (const Entry &e : entries) {
+                float world[3] = {0.0f, 0.0f, 0.0f};
+                ASSERT_TRUE(HC_Compute_Coordinates(kPicture, "local window", e.window, "world", world));
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(e.world[k], world[k], 1e-3 * (1.0 + std::fabs(world[k])))
+                        << c.projection << " from " << c.eyeZ << ", entry of shell " << e.shell;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 40);
+}
+
 TEST_F(SelectionPruningTest, PlainGroupingSegmentsPassOnWhatTheyAreEnteredWith)
 {
     // A segment that sets nothing and has no matrix is walked with the state it was entered with. The
