@@ -54,7 +54,7 @@ constexpr std::size_t kPrefetchedItems = 2;
 constexpr std::size_t kItemBytes = 3 * kCacheLine;
 static_assert(sizeof(Shell) <= kItemBytes, "a shell's object is asked for whole");
 
-// Step 3 for a geometry item, and step 4.
+// Steps 3 and 4 for a geometry item: its object, then what the visitor reads through it.
 void askForItem(Object *item)
 {
     prefetchBytes(item, kItemBytes);
@@ -65,7 +65,8 @@ void askForItemData(Object *item, DrawnVisitor &visitor)
     visitor.prefetchGeometry(static_cast<Geometry &>(*item));
 }
 
-// Step Step for a child: a subsegment (or include target) takes them all, a geometry item the last two.
+// One of the steps for a child: a subsegment (or include target) takes them all, a geometry item the
+// last two.
 template <int Step> void askFor(const SubtreeBoxes::Child &child, DrawnVisitor &visitor)
 {
     if (child.drawn == nullptr) {
@@ -117,7 +118,8 @@ void DrawnWalk::walkRuns(const std::vector<SubtreeBoxes::ChildRun> &runs,
     const std::size_t first = accepted_.size();
     // A visitor that culls by a frustum has it tested here, without a call per box.
     if (const AreaFrustum *frustum = visitor.cullingFrustum()) {
-        collectAccepted(runs, children, firstAccepted, [frustum](const CullBox &box) { return frustum->mayOverlap(box); });
+        collectAccepted(runs, children, firstAccepted,
+                        [frustum](const CullBox &box) { return frustum->mayOverlap(box); });
     } else {
         collectAccepted(runs, children, firstAccepted,
                         [&visitor](const CullBox &box) { return visitor.acceptsCullBox(box); });

@@ -479,7 +479,9 @@ TEST_F(SelectionPruningTest, WorldPositionsFollowTheCameraFromSelectionToSelecti
         const double target[3] = {0.1, -0.05, 0};
         const double up[3] = {0, 1, 0};
         ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2, 2, c.projection), 1);
-        for (const WindowRect &area : {WindowRect::fromBounds(-0.5, 0.5, -0.3, 0.3), WindowRect::fromBounds(-0.2, 0.0, 0.0, 0.2)}) {
+        const WindowRect areas[] = {WindowRect::fromBounds(-0.5, 0.5, -0.3, 0.3),
+                                    WindowRect::fromBounds(-0.2, 0.0, 0.0, 0.2)};
+        for (const WindowRect &area : areas) {
             const std::vector<Entry> entries = Select(area);
             for (const Entry &e : entries) {
                 float world[3] = {0.0f, 0.0f, 0.0f};
