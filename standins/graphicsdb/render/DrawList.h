@@ -65,6 +65,8 @@ struct DrawList {
         colors.clear();
         offsets.clear();
         offsetRows.clear();
+        offsetColumns.clear();
+        lastOffsets = 0;
     }
 
     std::vector<DrawCommand> commands;
@@ -74,6 +76,9 @@ struct DrawList {
     std::vector<Rgb> colors;
     std::vector<std::ptrdiff_t> offsets;
     std::vector<int> offsetRows;
+    std::vector<int> offsetColumns;
+    // Where the offsets kept last start: a stamp with the same pixels shares them.
+    std::size_t lastOffsets = 0;
 };
 
 } // namespace graphicsdb

@@ -827,7 +827,9 @@ struct CentreBox {
 // that is short work: the line is whole, its steps lie between its ends to rounding (so within the
 // target's columns and the band's rows, on the pixels thinLine's unclipped steps give), and its fractions
 // are at hand. False where thinLine() has to draw it after all (no step or too many).
-template <bool Blend>
+// With CheckRows the ends need only lie in the target's pixel centres: steps outside the band's rows are
+// then left out, as thinLine() leaves them out.
+template <bool CheckRows, bool Blend>
 inline bool thinLineInside(const SolidPixels<Blend> &pixels, const StepFractions &fractions, std::size_t stride,
                            RowBand band, const ScreenVertex &a, const ScreenVertex &b)
 {
@@ -845,7 +847,7 @@ inline bool thinLineInside(const SolidPixels<Blend> &pixels, const StepFractions
     if (n < 1 || n > StepFractions::kMaxSteps) {
         return false;
     }
-    wholeLineSteps<false>(pixels, a.z, b.z - a.z, x0, y0, ex, ey, fractions.of(n), n, stride, band);
+    wholeLineSteps<CheckRows>(pixels, a.z, b.z - a.z, x0, y0, ex, ey, fractions.of(n), n, stride, band);
     return true;
 }
 
@@ -856,8 +858,12 @@ public:
     static constexpr unsigned char kDrawn = 1;     // the point has an image
     // and lies in the CentreBox with a finite depth (thinLine() draws nothing of a line with another)
     static constexpr unsigned char kCentred = 2;
+    // and lies in the pixel centres of the whole target with a finite depth, as the ends of a line that
+    // crosses the band's edge mostly do
+    static constexpr unsigned char kInTarget = 4;
 
-    LineEnds(const ScreenVertex *points, const unsigned char *valid, std::size_t count, const CentreBox &centres)
+    LineEnds(const ScreenVertex *points, const unsigned char *valid, std::size_t count, const CentreBox &centres,
+             const CentreBox &target)
     {
         unsigned char *flags = own_;
         if (count > kOwn) {
@@ -865,8 +871,11 @@ public:
             flags = more_.data();
         }
         for (std::size_t i = 0; i < count; ++i) {
-            const bool centred = centres.contains(points[i]) && std::isfinite(points[i].z);
-            flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centred ? kCentred : 0)) : 0;
+            const bool finite = std::isfinite(points[i].z);
+            const bool centred = finite && centres.contains(points[i]);
+            const bool inTarget = finite && target.contains(points[i]);
+            flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centred ? kCentred : 0) | (inTarget ? kInTarget : 0))
+                                : 0;
         }
         flags_ = flags;
     }
@@ -899,7 +908,8 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
     const double rowHigh = band.last + 2.0;
     const std::size_t stride = target.stride();
     const StepFractions &fractions = StepFractions::instance();
-    const LineEnds ends(points, valid, pointCount, centres);
+    const CentreBox targetCentres(width, RowBand{0, height - 1});
+    const LineEnds ends(points, valid, pointCount, centres, targetCentres);
     for (std::size_t k = 0; k < pairCount; ++k) {
         const std::uint32_t i = pairs[2 * k];
         const std::uint32_t j = pairs[2 * k + 1];
@@ -909,13 +919,17 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
         }
         const ScreenVertex &a = points[i];
         const ScreenVertex &b = points[j];
-        if ((both & LineEnds::kCentred) && thinLineInside(pixels, fractions, stride, band, a, b)) {
+        if ((both & LineEnds::kCentred) && thinLineInside<false>(pixels, fractions, stride, band, a, b)) {
             continue;
         }
         // A line's pixels lie in the rows between its ends.
-        if (!(std::max(a.y, b.y) < rowLow) && !(std::min(a.y, b.y) > rowHigh)) {
-            thinLine(pixels, reach, width, height, stride, band, a, b);
+        if (std::max(a.y, b.y) < rowLow || std::min(a.y, b.y) > rowHigh) {
+            continue;
         }
+        if ((both & LineEnds::kInTarget) && thinLineInside<true>(pixels, fractions, stride, band, a, b)) {
+            continue;
+        }
+        thinLine(pixels, reach, width, height, stride, band, a, b);
     }
 }
 
@@ -1282,13 +1296,27 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
     if (colors != nullptr) {
         list_->colors.insert(list_->colors.end(), colors, colors + pointCount);
     }
-    command.first = list_->offsets.size();
     command.offsetCount = offsetCount;
     command.reach = reach;
-    for (std::size_t k = 0; k < offsetCount; ++k) {
-        list_->offsets.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * static_cast<std::ptrdiff_t>(target_.stride()) + dx[k]));
-        list_->offsetRows.push_back(dy[k]);
+    command.first = keptOffsets(dx, dy, offsetCount);
+}
+
+std::size_t Rasterizer::keptOffsets(const int *dx, const int *dy, std::size_t offsetCount)
+{
+    DrawList &list = *list_;
+    // Shells one after the other mostly stamp the same marker: its offsets are kept once for all of them.
+    if (list.lastOffsets < list.offsets.size() && list.offsets.size() - list.lastOffsets == offsetCount &&
+        std::equal(dy, dy + offsetCount, list.offsetRows.begin() + static_cast<std::ptrdiff_t>(list.lastOffsets)) &&
+        std::equal(dx, dx + offsetCount, list.offsetColumns.begin() + static_cast<std::ptrdiff_t>(list.lastOffsets))) {
+        return list.lastOffsets;
     }
+    list.lastOffsets = list.offsets.size();
+    for (std::size_t k = 0; k < offsetCount; ++k) {
+        list.offsets.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * static_cast<std::ptrdiff_t>(target_.stride()) + dx[k]));
+        list.offsetRows.push_back(dy[k]);
+        list.offsetColumns.push_back(dx[k]);
+    }
+    return list.lastOffsets;
 }
 
 void Rasterizer::replay(const DrawList &list, RowBand band)

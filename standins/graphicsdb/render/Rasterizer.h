@@ -96,6 +96,8 @@ private:
     void keptRows(DrawCommand &command, const ScreenVertex *points, const unsigned char *valid,
                   std::size_t pointCount) const;
     DrawCommand &keep(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount);
+    // Where the stamp pixels (dx[k], dy[k]) start in the list's offsets, kept there if they are not yet.
+    std::size_t keptOffsets(const int *dx, const int *dy, std::size_t offsetCount);
     void replay(const DrawList &list, RowBand band);
     // The band'th of the bands kept lists are replayed in.
     RowBand band(int index) const;

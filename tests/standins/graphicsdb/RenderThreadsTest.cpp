@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -147,5 +149,138 @@ TEST_F(RenderThreadsTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
     GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
 #endif
 }
+
+// Shells whose edges and markers cross the edges of the row bands in every way the bands draw them:
+// lines whose ends lie on the target's first and last rows and columns, long and short lines at many
+// slopes, and markers of several sizes and symbols, one shell after the other, on and between rows.
+struct BandEdgeCase {
+    const char *name;
+    void (*insert)();
+};
+
+// World x and y of the centre of pixel (x, y), the camera of RenderBandEdgesTest showing ten pixels to the
+// unit with world (0, 0) at the target's middle.
+float WorldX(double x)
+{
+    return static_cast<float>((x - (kWidth - 1) / 2.0) / 10.0);
+}
+
+float WorldY(double y)
+{
+    return static_cast<float>(((kHeight - 1) / 2.0 - y) / 10.0);
+}
+
+void InsertPixelShell(const std::vector<double> &pixels, const std::vector<int> &faces)
+{
+    std::vector<float> points;
+    for (std::size_t i = 0; i + 1 < pixels.size(); i += 2) {
+        points.insert(points.end(), {WorldX(pixels[i]), WorldY(pixels[i + 1]), 0.0f});
+    }
+    HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), static_cast<int>(faces.size()), faces.data());
+}
+
+void InsertBorder()
+{
+    // The outline of the whole target, through its corner pixels' centres, and one a pixel inside it.
+    InsertPixelShell({0, 0, kWidth - 1, 0, kWidth - 1, kHeight - 1, 0, kHeight - 1, 1, 1, kWidth - 2, 1, kWidth - 2,
+                      kHeight - 2, 1, kHeight - 2},
+                     {4, 0, 1, 2, 3, 4, 4, 5, 6, 7});
+}
+
+void InsertFan()
+{
+    // Lines from near the middle to points all round the border: long ones of more steps than the short
+    // lines' table holds, and short ones, at slopes from flat to steep, starting between pixel centres.
+    std::vector<double> pixels{kWidth / 2.0 + 0.3, kHeight / 2.0 - 0.2};
+    std::vector<int> faces;
+    const int around = 36;
+    for (int k = 0; k < around; ++k) {
+        const double angle = 2.0 * 3.14159265358979 * k / around;
+        const double reach = k % 3 == 0 ? 30.0 : 400.0;
+        const double x = std::clamp(kWidth / 2.0 + reach * std::cos(angle), 0.0, kWidth - 1.0);
+        const double y = std::clamp(kHeight / 2.0 + reach * std::sin(angle), 0.0, kHeight - 1.0);
+        pixels.insert(pixels.end(), {x, y});
+    }
+    for (int k = 1; k <= around; ++k) {
+        faces.insert(faces.end(), {3, 0, k, k % around + 1});
+    }
+    InsertPixelShell(pixels, faces);
+}
+
+void InsertMarkers()
+{
+    // Shells of markers on every row of the target's middle part, one after the other with the same
+    // settings and with others, each of a few points on and between pixel centres.
+    const char *const symbols[] = {"*", "[*]", "*", "o", "*", "*", "+"};
+    const double sizes[] = {1.0, 1.0, 0.5, 1.2, 1.0, 1.0, 0.3};
+    for (int k = 0; k < 7; ++k) {
+        HC_Open_Segment(("markers " + std::to_string(k)).c_str());
+        HC_Set_Marker_Symbol(symbols[k]);
+        HC_Set_Marker_Size(sizes[k]);
+        std::vector<double> pixels;
+        for (int y = 20 + k; y < kHeight - 20; y += 7) {
+            pixels.insert(pixels.end(), {20.0 + 41.0 * k + 0.25 * (y % 4), y + 0.5 * (y % 2)});
+        }
+        std::vector<int> faces;
+        for (int i = 0; i + 2 < static_cast<int>(pixels.size() / 2); i += 3) {
+            faces.insert(faces.end(), {3, i, i + 1, i + 2});
+        }
+        InsertPixelShell(pixels, faces);
+        HC_Close_Segment();
+    }
+}
+
+class RenderBandEdgesTest : public RenderThreadsTest, public ::testing::WithParamInterface<BandEdgeCase> {
+protected:
+    void SetUp() override
+    {
+        GraphicsDb_Reset();
+        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kWidth, kHeight), 1);
+        const double eye[3] = {0, 0, 10};
+        const double target[3] = {0, 0, 0};
+        const double up[3] = {0, 1, 0};
+        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, (kWidth - 1) / 10.0, (kHeight - 1) / 10.0,
+                                        "orthographic"),
+                  1);
+        HC_Open_Segment(kPicture);
+        HC_Set_Visibility("edges = on, vertices = on, lights = off");
+        HC_Set_Color_By_Value("faces", "RGB", 0.9, 0.8, 0.2);
+        HC_Set_Color_By_Value("edges", "RGB", 0.1, 0.1, 0.6);
+        HC_Set_Color_By_Value("markers", "RGB", 0.8, 0.1, 0.1);
+        GetParam().insert();
+        HC_Close_Segment();
+    }
+};
+
+TEST_P(RenderBandEdgesTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
+{
+#ifdef __linux__
+    std::vector<unsigned char> one;
+    {
+        PinnedTo pinned(1);
+        one = Frame();
+    }
+    int drawn = 0;
+    for (std::size_t i = 0; i < one.size(); i += 4) {
+        drawn += one[i] != 255 || one[i + 1] != 255 || one[i + 2] != 255 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 100);
+    for (int processors : {2, 3, 4, 1000}) {
+        PinnedTo pinned(processors);
+        EXPECT_TRUE(Frame() == one) << processors << " processors";
+    }
+#else
+    GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
+#endif
+}
+
+const BandEdgeCase kBandEdgeCases[] = {
+    {"Border", InsertBorder},
+    {"Fan", InsertFan},
+    {"Markers", InsertMarkers},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, RenderBandEdgesTest, ::testing::ValuesIn(kBandEdgeCases),
+                         [](const ::testing::TestParamInfo<BandEdgeCase> &info) { return std::string(info.param.name); });
 
 } // namespace
