@@ -1,5 +1,6 @@
 #include "graphicsdb/render/DrawContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace graphicsdb {
@@ -29,9 +30,15 @@ DrawContext::DrawContext(const NetState &state_, const Camera &camera_, const Wi
 {
 }
 
-bool DrawContext::project(double x, double y, double z, ScreenVertex &out) const
+namespace {
+
+// DrawContext::project by a matrix of the caller's (row by row, as Matrix4 stores it): a loop over many
+// points passes a copy of its own, which no store to a point can change, so that it stays in registers.
+inline bool projectBy(const double *m, bool perspective, double minimumW, double x, double y, double z,
+                      ScreenVertex &out)
 {
-    const Vec4 h = objectToPixels.apply({x, y, z});
+    const Vec4 h{x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13],
+                 x * m[2] + y * m[6] + z * m[10] + m[14], x * m[3] + y * m[7] + z * m[11] + m[15]};
     // The same limit as selection: what cannot be picked is not drawn.
     if (perspective && !(h.w > minimumW)) {
         return false;
@@ -44,6 +51,25 @@ bool DrawContext::project(double x, double y, double z, ScreenVertex &out) const
     out.y = p.y;
     out.z = p.z;
     return true;
+}
+
+} // namespace
+
+bool DrawContext::project(double x, double y, double z, ScreenVertex &out) const
+{
+    return projectBy(objectToPixels.data(), perspective, minimumW, x, y, z, out);
+}
+
+void DrawContext::projectAll(const float *xyz, std::size_t count, ScreenVertex *out, unsigned char *valid) const
+{
+    double m[16];
+    std::copy(objectToPixels.data(), objectToPixels.data() + 16, m);
+    const bool inPerspective = perspective;
+    const double least = minimumW;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float *p = xyz + 3 * i;
+        valid[i] = projectBy(m, inPerspective, least, p[0], p[1], p[2], out[i]) ? 1 : 0;
+    }
 }
 
 bool DrawContext::wants(const Rgb &transmission) const

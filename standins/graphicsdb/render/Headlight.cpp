@@ -42,21 +42,45 @@ Headlight::Headlight(const MatrixD &net, const Camera &camera)
 
 float Headlight::intensity(double nx, double ny, double nz) const
 {
+    return intensityBy(normal_, identity_, toLight_, nx, ny, nz);
+}
+
+void Headlight::intensities(const float *normals, const unsigned char *set, std::size_t count, float *out) const
+{
+    double normal[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            normal[i][j] = normal_[i][j];
+        }
+    }
+    const bool identity = identity_;
+    const Vec3 toLight = toLight_;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (set[i]) {
+            const float *v = normals + 3 * i;
+            out[i] = intensityBy(normal, identity, toLight, v[0], v[1], v[2]);
+        }
+    }
+}
+
+inline float Headlight::intensityBy(const double (&normal)[3][3], bool identity, const Vec3 &toLight, double nx,
+                                    double ny, double nz)
+{
     double wx = nx;
     double wy = ny;
     double wz = nz;
     // Placements that only move (the usual case) leave normals as they are; the products with 1 and 0
     // would give the same values but for the sign of a zero, which the length and the facing ignore.
-    if (!identity_) {
-        wx = nx * normal_[0][0] + ny * normal_[1][0] + nz * normal_[2][0];
-        wy = nx * normal_[0][1] + ny * normal_[1][1] + nz * normal_[2][1];
-        wz = nx * normal_[0][2] + ny * normal_[1][2] + nz * normal_[2][2];
+    if (!identity) {
+        wx = nx * normal[0][0] + ny * normal[1][0] + nz * normal[2][0];
+        wy = nx * normal[0][1] + ny * normal[1][1] + nz * normal[2][1];
+        wz = nx * normal[0][2] + ny * normal[1][2] + nz * normal[2][2];
     }
     const double length = std::sqrt(wx * wx + wy * wy + wz * wz);
     if (!(length > 0.0) || !std::isfinite(length)) {
         return static_cast<float>(kAmbient);
     }
-    const double facing = std::fabs(wx * toLight_.x + wy * toLight_.y + wz * toLight_.z) / length;
+    const double facing = std::fabs(wx * toLight.x + wy * toLight.y + wz * toLight.z) / length;
     // fmin(1, facing) without the library call: facing is never below zero, and not a number gives 1.
     const double capped = facing < 1.0 ? facing : 1.0;
     return static_cast<float>(kAmbient + (1.0 - kAmbient) * capped);

@@ -7,6 +7,8 @@
 #include "graphicsdb/viewing/Camera.h"
 #include "graphicsdb/viewing/ViewingExport.h"
 
+#include <cstddef>
+
 namespace graphicsdb {
 
 class GRAPHICSDB_VIEWING_API Headlight {
@@ -19,6 +21,9 @@ public:
     // The brightness (kAmbient .. 1) of a face with this object-space normal; a zero normal gets the
     // ambient light only.
     float intensity(double nx, double ny, double nz) const;
+    // intensity() of each of `count` normals (three floats each) whose flag is set, into out; the others'
+    // entries are left as they are.
+    void intensities(const float *normals, const unsigned char *set, std::size_t count, float *out) const;
 
     static Rgb shade(const Rgb &color, float intensity)
     {
@@ -26,6 +31,11 @@ public:
     }
 
 private:
+    // intensity() by the light's values as the caller holds them: a loop passes copies of its own, which
+    // its stores cannot change.
+    static float intensityBy(const double (&normal)[3][3], bool identity, const Vec3 &toLight, double nx, double ny,
+                             double nz);
+
     // n_world[j] = sum_i n[i] * normal_[i][j].
     double normal_[3][3];
     bool identity_ = false;   // normal_ is the identity

@@ -870,10 +870,12 @@ public:
             more_.resize(count);
             flags = more_.data();
         }
+        // Drawn at once, the band is the whole target and both boxes are one.
+        const bool wholeTarget = centres.top == target.top && centres.bottom == target.bottom;
         for (std::size_t i = 0; i < count; ++i) {
             const bool finite = std::isfinite(points[i].z);
             const bool centred = finite && centres.contains(points[i]);
-            const bool inTarget = finite && target.contains(points[i]);
+            const bool inTarget = wholeTarget ? centred : finite && target.contains(points[i]);
             flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centred ? kCentred : 0) | (inTarget ? kInTarget : 0))
                                 : 0;
         }

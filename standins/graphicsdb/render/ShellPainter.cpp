@@ -52,9 +52,7 @@ bool ShellPainter::projectPoints(const Shell &shell, const DrawContext &context)
     screen_.resize(n);
     valid_.resize(n);
     raster_.pointsChanged();
-    for (std::size_t i = 0; i < n; ++i) {
-        valid_[i] = context.project(points[3 * i], points[3 * i + 1], points[3 * i + 2], screen_[i]) ? 1 : 0;
-    }
+    context.projectAll(points.data(), n, screen_.data(), valid_.data());
     return true;
 }
 
@@ -67,12 +65,7 @@ void ShellPainter::pointIntensities(const Shell &shell, const DrawContext &conte
         return;
     }
     const PerElement &normals = extras->normals;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (normals.set[i]) {
-            const float *v = &normals.values[3 * i];
-            intensity_[i] = context.light.intensity(v[0], v[1], v[2]);
-        }
-    }
+    context.light.intensities(normals.values.data(), normals.set.data(), n, intensity_.data());
 }
 
 float ShellPainter::faceIntensity(const Shell &shell, const DrawContext &context, int face, int offset) const

@@ -711,6 +711,82 @@ TEST_P(RenderOneColourTest, TrianglesOfPointsInOneColourGiveTheImageOfTrianglesD
 INSTANTIATE_TEST_SUITE_P(Meshes, RenderOneColourTest, ::testing::ValuesIn(kMeshes),
                          [](const ::testing::TestParamInfo<MeshCase> &info) { return info.param.name; });
 
+// Shells light the normals of their points all in one pass, and the normal of a face one at a time: a
+// face whose corners carry its own normal must show as the face lit by that normal does, under a
+// placement that only moves, one that turns and stretches, and one without an inverse.
+struct LightCase {
+    const char *name;
+    float matrix[16];
+    const char *projection;
+};
+
+void PrintTo(const LightCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const LightCase kLightCases[] = {
+    {"moved", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.05f, -0.03f, 0, 1}, "orthographic"},
+    {"turned_and_stretched", {0.8f, 0.36f, -0.48f, 0, -0.3f, 1.1f, 0.2f, 0, 0.36f, 0.1f, 0.64f, 0, 0, 0, 0.1f, 1},
+     "orthographic"},
+    {"flattened", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "orthographic"},
+    {"moved_in_perspective", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.05f, -0.03f, 0, 1}, "perspective"},
+};
+
+class RenderPointLightTest : public RenderSameImageTest, public ::testing::WithParamInterface<LightCase> {};
+
+TEST_P(RenderPointLightTest, CornersWithTheFacesNormalLightItAsTheFaceNormalDoes)
+{
+    const LightCase &c = GetParam();
+    SetCamera(c.projection);
+    HC_Open_Segment(kPicture);
+    HC_Set_Visibility("lights = on");
+    HC_Close_Segment();
+    // Separate triangles, so that each corner can carry its face's normal: facing the light, leaning
+    // away from it on either side, not of unit length, and zero (ambient light only).
+    const float normals[][3] = {{0, 0, 1}, {0.6f, 0, 0.8f}, {-0.5f, 0.5f, 0.5f}, {0, 0, -3}, {0, 0, 0}, {1, 2, 0.25f}};
+    const int faces = 6;
+    std::vector<float> points;
+    std::vector<int> list;
+    for (int f = 0; f < faces; ++f) {
+        const float x = -0.9f + 0.3f * static_cast<float>(f);
+        const float y = f % 2 == 0 ? -0.4f : 0.1f;
+        points.insert(points.end(), {x, y, 0.0f, x + 0.5f, y + 0.05f, 0.1f, x + 0.2f, y + 0.6f, -0.1f});
+        list.insert(list.end(), {3, 3 * f, 3 * f + 1, 3 * f + 2});
+    }
+    const char *const scenes[] = {"corners", "faces"};
+    for (const char *scene : scenes) {
+        OpenFacesOnly(scene);
+        HC_Set_Color_By_Value("faces", "RGB", 0.9, 0.6, 0.3);
+        HC_Set_Modelling_Matrix(c.matrix);
+        const HC_KEY shell = HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(),
+                                             static_cast<int>(list.size()), list.data());
+        if (std::string(scene) == "faces") {
+            std::vector<float> all;
+            for (const float *n : normals) {
+                all.insert(all.end(), n, n + 3);
+            }
+            HC_MSet_Face_Normals(shell, 0, faces, all.data());
+        } else {
+            HC_Open_Geometry(shell);
+            for (int v = 0; v < 3 * faces; ++v) {
+                const float *n = normals[v / 3];
+                HC_Open_Vertex(v);
+                HC_Set_Normal(n[0], n[1], n[2]);
+                HC_Close_Vertex();
+            }
+            HC_Close_Geometry();
+        }
+        HC_Close_Segment();
+    }
+    const std::vector<unsigned char> corners = RenderOnly("corners", "faces");
+    EXPECT_LT(Count(kWhite), kSize * kSize - 200);
+    EXPECT_EQ(corners, RenderOnly("faces", "corners"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, RenderPointLightTest, ::testing::ValuesIn(kLightCases),
+                         [](const ::testing::TestParamInfo<LightCase> &info) { return info.param.name; });
+
 struct MarkerCase {
     const char *symbol;
     double size;
