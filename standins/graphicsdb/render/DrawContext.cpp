@@ -60,16 +60,27 @@ bool DrawContext::project(double x, double y, double z, ScreenVertex &out) const
     return projectBy(objectToPixels.data(), perspective, minimumW, x, y, z, out);
 }
 
-void DrawContext::projectAll(const float *xyz, std::size_t count, ScreenVertex *out, unsigned char *valid) const
+void DrawContext::projectAll(const float *xyz, std::size_t count, ScreenVertex *out, unsigned char *valid,
+                             PointBounds &bounds) const
 {
+    PointBounds box;
     double m[16];
     std::copy(objectToPixels.data(), objectToPixels.data() + 16, m);
     const bool inPerspective = perspective;
     const double least = minimumW;
     for (std::size_t i = 0; i < count; ++i) {
         const float *p = xyz + 3 * i;
-        valid[i] = projectBy(m, inPerspective, least, p[0], p[1], p[2], out[i]) ? 1 : 0;
+        const bool drawn = projectBy(m, inPerspective, least, p[0], p[1], p[2], out[i]);
+        valid[i] = drawn ? 1 : 0;
+        if (drawn) {
+            // Finite, as projectBy has it: only the box is widened.
+            box.left = std::min(box.left, out[i].x);
+            box.right = std::max(box.right, out[i].x);
+            box.top = std::min(box.top, out[i].y);
+            box.bottom = std::max(box.bottom, out[i].y);
+        }
     }
+    bounds = box;
 }
 
 bool DrawContext::wants(const Rgb &transmission) const

@@ -26,8 +26,9 @@ struct DrawContext {
     // Object point to pixels; false when it has no image (in perspective, at or behind the camera's plane).
     bool project(double x, double y, double z, ScreenVertex &out) const;
     // project() for `count` points of three floats each: valid[i] says whether point i has an image, which
-    // out[i] then takes (its colour is left as it is).
-    void projectAll(const float *xyz, std::size_t count, ScreenVertex *out, unsigned char *valid) const;
+    // out[i] then takes (its colour is left as it is); bounds takes the box of those images.
+    void projectAll(const float *xyz, std::size_t count, ScreenVertex *out, unsigned char *valid,
+                    PointBounds &bounds) const;
     // Pixels that one object unit covers at a point of homogeneous w.
     double pixelsPerUnit(double w) const { return objectScale * worldPixels / w; }
     // Whether this pass draws a part with this transmission, and how.

@@ -196,11 +196,12 @@ bool MarkerStamp::stroked() const
 }
 
 void MarkerStamp::drawAll(Rasterizer &raster, const ScreenVertex *points, const unsigned char *valid,
-                          std::size_t count, const Rgb *colors, const Rgb &color, const Paint &paint) const
+                          std::size_t count, const PointBounds &bounds, const Rgb *colors, const Rgb &color,
+                          const Paint &paint) const
 {
     // Blending a pixel twice differs from blending it once, and stamps reaching past the target need
     // clipping: these keep to draw().
-    if (!stroked() || paint.blend || !allInside(raster.width(), raster.height(), points, valid, count)) {
+    if (!stroked() || paint.blend || !allInside(raster.width(), raster.height(), bounds)) {
         for (std::size_t i = 0; i < count; ++i) {
             if (valid[i]) {
                 ScreenVertex at = points[i];
@@ -216,26 +217,17 @@ void MarkerStamp::drawAll(Rasterizer &raster, const ScreenVertex *points, const 
                   (pixels_ - 1) / 2, paint);
 }
 
-bool MarkerStamp::allInside(int width, int height, const ScreenVertex *points, const unsigned char *valid,
-                            std::size_t count) const
+bool MarkerStamp::allInside(int width, int height, const PointBounds &bounds) const
 {
     // The marker's pixel is floor(v + 0.5) on each axis; it lies inside with all its strokes when
-    // r <= v + 0.5 < size - r, as plotRecorded() asks.
-    const double r = static_cast<double>((pixels_ - 1) / 2);
-    const double right = width - r;
-    const double bottom = height - r;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!valid[i]) {
-            continue;
-        }
-        const ScreenVertex &at = points[i];
-        const double sx = at.x + 0.5;
-        const double sy = at.y + 0.5;
-        if (!(sx >= r && sy >= r && sx < right && sy < bottom) || !std::isfinite(at.z)) {
-            return false;
-        }
+    // r <= v + 0.5 < size - r, as plotRecorded() asks. Adding a half keeps the order of finite values,
+    // so the box's sides answer for every point; a point that is not finite anywhere is not inside.
+    if (bounds.empty()) {
+        return bounds.finite;
     }
-    return true;
+    const double r = static_cast<double>((pixels_ - 1) / 2);
+    return bounds.finite && bounds.left + 0.5 >= r && bounds.top + 0.5 >= r && bounds.right + 0.5 < width - r &&
+           bounds.bottom + 0.5 < height - r;
 }
 
 } // namespace graphicsdb

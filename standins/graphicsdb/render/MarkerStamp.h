@@ -20,9 +20,10 @@ public:
     int pixels() const { return pixels_; }
     void draw(Rasterizer &raster, const ScreenVertex &at, const Paint &paint) const;
     // The marker at every point with an image (valid[i] != 0), in point order, each in colors[i] or, where
-    // colors is null, in `color`: the pixels draw() gives, for the points of a shell.
+    // colors is null, in `color`: the pixels draw() gives, for the points of a shell, whose bounds
+    // (PointBounds::of) are given.
     void drawAll(Rasterizer &raster, const ScreenVertex *points, const unsigned char *valid, std::size_t count,
-                 const Rgb *colors, const Rgb &color, const Paint &paint) const;
+                 const PointBounds &bounds, const Rgb *colors, const Rgb &color, const Paint &paint) const;
 
 private:
     enum class Shape { Dot, Asterisk, Plus, Cross, Circle, Disc, Box, FilledBox, Diamond };
@@ -45,9 +46,9 @@ private:
     bool plotRecorded(Rasterizer &raster, double x, double y, const ScreenVertex &at, const Paint &paint) const;
     // Whether draw() plots the recorded stroke pixels wherever the marker lies wholly inside.
     bool stroked() const;
-    // Whether the marker at every point with an image lies wholly inside the target.
-    bool allInside(int width, int height, const ScreenVertex *points, const unsigned char *valid,
-                   std::size_t count) const;
+    // Whether the marker at every point with an image, all of them within bounds, lies wholly inside
+    // the target.
+    bool allInside(int width, int height, const PointBounds &bounds) const;
 
     Shape shape_;
     int pixels_;

@@ -1181,17 +1181,10 @@ void Rasterizer::flush()
     reused_ = nullptr;
 }
 
-void Rasterizer::keptRows(DrawCommand &command, const ScreenVertex *points, const unsigned char *valid,
-                          std::size_t pointCount) const
+void Rasterizer::keptRows(DrawCommand &command, const PointBounds &bounds) const
 {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < pointCount; ++i) {
-        if (valid[i]) {
-            low = std::min(low, points[i].y);
-            high = std::max(high, points[i].y);
-        }
-    }
+    const double low = bounds.top;
+    const double high = bounds.bottom;
     // Kept one-pixel lines reach half a row beyond their points, kept stamps at most half the largest
     // stamp (kMaxLinePixels + 1 across); one row more covers rounding.
     const double reach = (kMaxLinePixels + 1) / 2 + 1.0;
@@ -1226,7 +1219,7 @@ DrawCommand &Rasterizer::keep(const ScreenVertex *points, const unsigned char *v
     command.points = list.points.size();
     list.points.insert(list.points.end(), points, points + pointCount);
     list.valid.insert(list.valid.end(), valid, valid + pointCount);
-    keptRows(command, points, valid, pointCount);
+    keptRows(command, points == announced_ ? announcedBounds_ : PointBounds::of(points, valid, pointCount));
     reused_ = points;
     reusedCount_ = pointCount;
     reusedAt_ = command.points;

@@ -58,8 +58,14 @@ public:
     // until it has flushed, and draws nothing on the target meanwhile.
     void keepIn(RenderWorkers *workers);
     void flush();
-    // The points the next kept call reads differ from those of the last one, even at the same address.
-    void pointsChanged() { reused_ = nullptr; }
+    // The points the next kept calls read differ from those of the last one, even at the same address;
+    // those at `points` have these bounds (PointBounds::of), which a kept call reading them takes.
+    void pointsChanged(const ScreenVertex *points, const PointBounds &bounds)
+    {
+        reused_ = nullptr;
+        announced_ = points;
+        announcedBounds_ = bounds;
+    }
 
     // Pixels whose position lies inside or on the triangle; a triangle without area draws nothing.
     void triangle(const ScreenVertex &a, const ScreenVertex &b, const ScreenVertex &c, const Paint &paint);
@@ -93,8 +99,7 @@ private:
     bool clipLine(double &x0, double &y0, double &x1, double &y1, double &t0, double &t1, double margin) const;
     // The rows a call reading these points may write: those of the points, widened by what lines and
     // stamps reach around them.
-    void keptRows(DrawCommand &command, const ScreenVertex *points, const unsigned char *valid,
-                  std::size_t pointCount) const;
+    void keptRows(DrawCommand &command, const PointBounds &bounds) const;
     DrawCommand &keep(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount);
     // Where the stamp pixels (dx[k], dy[k]) start in the list's offsets, kept there if they are not yet.
     std::size_t keptOffsets(const int *dx, const int *dy, std::size_t offsetCount);
@@ -115,6 +120,9 @@ private:
     std::size_t reusedAt_ = 0;
     int reusedRowFirst_ = 0;
     int reusedRowLast_ = 0;
+    // The points pointsChanged() named last, and their bounds.
+    const ScreenVertex *announced_ = nullptr;
+    PointBounds announcedBounds_;
     DrawList lists_[2];
     DrawList *list_ = nullptr;      // the list calls are kept in, if any
     DrawList *handedOff_ = nullptr; // the list the workers replay, if any

@@ -51,8 +51,8 @@ bool ShellPainter::projectPoints(const Shell &shell, const DrawContext &context)
     const std::size_t n = static_cast<std::size_t>(shell.pointCount());
     screen_.resize(n);
     valid_.resize(n);
-    raster_.pointsChanged();
-    context.projectAll(points.data(), n, screen_.data(), valid_.data());
+    context.projectAll(points.data(), n, screen_.data(), valid_.data(), bounds_);
+    raster_.pointsChanged(screen_.data(), bounds_);
     return true;
 }
 
@@ -246,7 +246,7 @@ void ShellPainter::drawPoints(const Shell &shell, const DrawContext &context)
         }
         own = pointColors_.data();
     }
-    stamp.drawAll(raster_, screen_.data(), valid_.data(), screen_.size(), own, look.color, paint);
+    stamp.drawAll(raster_, screen_.data(), valid_.data(), screen_.size(), bounds_, own, look.color, paint);
 }
 
 } // namespace graphicsdb

@@ -35,6 +35,7 @@ private:
     Rasterizer &raster_;
     std::vector<ScreenVertex> screen_;
     std::vector<unsigned char> valid_;
+    PointBounds bounds_;   // of screen_'s points with an image
     std::vector<float> intensity_;
     std::vector<Rgb> pointColors_;
     std::vector<ScreenVertex> corners_;

@@ -841,6 +841,65 @@ INSTANTIATE_TEST_SUITE_P(Symbols, RenderShellPointsTest, ::testing::ValuesIn(kMa
                              return "symbol_" + std::to_string(info.index) + "_" + name;
                          });
 
+// A shell's markers are stamped together only where every one of them lies wholly inside the window, as
+// the box of its points tells: points just inside and just outside that margin, on each side, must show
+// as marker items there show.
+struct MarginCase {
+    const char *name;
+    double x;   // pixel position of the point near the margin
+    double y;
+};
+
+void PrintTo(const MarginCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// A "*" of size 1 is 7 pixels across and reaches 3 pixels from its centre; the window is 101 pixels.
+const MarginCase kMarginCases[] = {
+    {"left_outside", 2.3, 50}, {"left_inside", 2.6, 50},    {"right_inside", 97.3, 40}, {"right_outside", 97.7, 40},
+    {"top_outside", 60, 2.3},  {"top_inside", 60, 2.6},     {"bottom_inside", 30, 97.3}, {"bottom_outside", 30, 97.7},
+    {"all_well_inside", 50, 50},
+};
+
+class RenderMarkerMarginTest : public RenderSameImageTest, public ::testing::WithParamInterface<MarginCase> {};
+
+TEST_P(RenderMarkerMarginTest, PointsNearTheWindowEdgeShowAsMarkerItemsThereDo)
+{
+    const MarginCase &c = GetParam();
+    HC_Open_Segment(kPicture);
+    HC_Set_Marker_Symbol("*");
+    HC_Set_Marker_Size(1.0);
+    HC_Set_Color_By_Value("markers", "RGB", 0, 0, 1);
+    HC_Close_Segment();
+    // The point near the margin among points well inside, at world (pixel - 50) / 50.
+    const double pixels[][2] = {{c.x, c.y}, {40.2, 45.7}, {61.5, 58.5}, {50.0, 30.3}};
+    std::vector<float> points;
+    for (const auto &p : pixels) {
+        points.insert(points.end(), {static_cast<float>((p[0] - 50) / 50), static_cast<float>((50 - p[1]) / 50), 0.0f});
+    }
+    const int faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
+    HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
+    HC_Open_Segment("points");
+    HC_Set_Visibility("faces = off, edges = off");
+    HC_Insert_Shell(4, points.data(), 8, faces);
+    HC_Close_Segment();
+    HC_Close_Segment();
+    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
+    HC_Open_Segment("items");
+    for (std::size_t i = 0; i < points.size(); i += 3) {
+        HC_Insert_Marker(points[i], points[i + 1], points[i + 2]);
+    }
+    HC_Close_Segment();
+    HC_Close_Segment();
+    const std::vector<unsigned char> shell = RenderOnly("shell", "markers");
+    EXPECT_GT(Count(kBlue), 4 * 20);
+    EXPECT_EQ(shell, RenderOnly("markers", "shell"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, RenderMarkerMarginTest, ::testing::ValuesIn(kMarginCases),
+                         [](const ::testing::TestParamInfo<MarginCase> &info) { return std::string(info.param.name); });
+
 // Many points make the renderer hand its kept drawing to other threads while it goes on walking; the
 // image must be the one a scene of few points gives.
 TEST_F(RenderSameImageTest, ShellsWithManyPointsGiveTheImageOfShellsWithFew)
