@@ -434,7 +434,7 @@ GRAPHICSDB_RENDER_INLINE void fillNarrowTriangleRows(const Pixels &pixels, Texel
 }
 
 // Columns a triangle may span to take the narrow way.
-constexpr int kNarrowColumns = 8;
+constexpr int kNarrowColumns = 12;
 
 // fillTriangle, the narrow way where the triangle's span allows.
 template <class Pixels>
@@ -462,8 +462,14 @@ GRAPHICSDB_RENDER_INLINE void fillMeshTriangle(RenderTarget &target, const Scree
     case 3:
         fillNarrowTriangleRows<3>(pixels, texels, stride, span, e, band);
         break;
-    default:
+    case 4:
         fillNarrowTriangleRows<4>(pixels, texels, stride, span, e, band);
+        break;
+    case 5:
+        fillNarrowTriangleRows<5>(pixels, texels, stride, span, e, band);
+        break;
+    default:
+        fillNarrowTriangleRows<6>(pixels, texels, stride, span, e, band);
         break;
     }
 }

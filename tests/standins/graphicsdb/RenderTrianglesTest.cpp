@@ -118,7 +118,7 @@ struct TriangleCase {
     Triangle triangle;
 };
 
-// Spans of one to nine columns, odd and even, both windings, corners on pixel centres (edge functions
+// Spans of one to thirteen columns, odd and even, both windings, corners on pixel centres (edge functions
 // of zero count as inside) and between them, at the picture's edges and partly beyond them, and in
 // front of, behind and level with the backdrop.
 const TriangleCase kCases[] = {
@@ -132,6 +132,12 @@ const TriangleCase kCases[] = {
     {"seven columns", {At(9.5, 0.5, 0.4, 1, 0, 0), At(15.5, 3.5, -0.2, 0, 1, 0), At(12, 6, 0.7, 0, 0, 1)}},
     {"eight columns", {At(1, 8, 0.4, 1, 0, 0), At(8, 9, -0.2, 0, 1, 0), At(3, 14, 0.7, 0, 0, 1)}},
     {"nine columns", {At(1, 8, 0.4, 1, 0, 0), At(9, 9, -0.2, 0, 1, 0), At(3, 14, 0.7, 0, 0, 1)}},
+    {"ten columns", {At(1, 8, 0.4, 1, 0, 0), At(10, 9, -0.2, 0, 1, 0), At(3, 14, 0.7, 0, 0, 1)}},
+    {"eleven columns clockwise", {At(1.4, 8, 0.4, 1, 0, 0), At(3, 14.5, 0.7, 0, 0, 1), At(11.3, 9, -0.2, 0, 1, 0)}},
+    {"twelve columns", {At(1, 8, 0.4, 1, 0, 0), At(12, 9, -0.2, 0, 1, 0), At(3, 14, 0.7, 0, 0, 1)}},
+    {"thirteen columns", {At(1, 8, 0.4, 1, 0, 0), At(13, 9, -0.2, 0, 1, 0), At(3, 14, 0.7, 0, 0, 1)}},
+    {"twelve columns to the last column", {At(49, 4, 0.3, 1, 0, 0), At(60, 5, 0.3, 0, 1, 0), At(52, 8, 0.3, 0, 0, 1)}},
+    {"eleven columns to the last column", {At(50, 4, 0.3, 1, 0, 0), At(60, 5, 0.3, 0, 1, 0), At(52, 8, 0.3, 0, 0, 1)}},
     {"sliver", {At(2, 4, 0.4, 1, 0, 0), At(9, 4.6, -0.2, 0, 1, 0), At(2, 4.3, 0.7, 0, 0, 1)}},
     {"on pixel centres", {At(3, 3, 0.0, 1, 0, 0), At(7, 3, 0.0, 0, 1, 0), At(3, 7, 0.0, 0, 0, 1)}},
     {"last column, odd span", {At(58, 4, 0.3, 1, 0, 0), At(60, 5, 0.3, 0, 1, 0), At(59, 8, 0.3, 0, 0, 1)}},
