@@ -1,6 +1,7 @@
 #include "graphicsdb/render/Headlight.h"
 
 #include <cmath>
+#include <limits>
 
 namespace graphicsdb {
 
@@ -55,13 +56,68 @@ void Headlight::intensities(const float *normals, const unsigned char *set, std:
     }
     const bool identity = identity_;
     const Vec3 toLight = toLight_;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#ifdef GRAPHICSDB_RENDER_SSE2
+    // Two at a time where both are set, as a mesh's normals mostly are.
+    for (; i + 1 < count; i += 2) {
+        if (set[i] && set[i + 1]) {
+            intensityPair(normal, identity, toLight, normals + 3 * i, out + i);
+            continue;
+        }
+        for (std::size_t k = i; k < i + 2; ++k) {
+            if (set[k]) {
+                const float *v = normals + 3 * k;
+                out[k] = intensityBy(normal, identity, toLight, v[0], v[1], v[2]);
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         if (set[i]) {
             const float *v = normals + 3 * i;
             out[i] = intensityBy(normal, identity, toLight, v[0], v[1], v[2]);
         }
     }
 }
+
+#ifdef GRAPHICSDB_RENDER_SSE2
+inline void Headlight::intensityPair(const double (&normal)[3][3], bool identity, const Vec3 &toLight,
+                                     const float *normals, float *out)
+{
+    // Lane 0 the first normal, lane 1 the second; each lane takes intensityBy's products, sums, root and
+    // quotient in its order.
+    __m128d wx = _mm_set_pd(normals[3], normals[0]);
+    __m128d wy = _mm_set_pd(normals[4], normals[1]);
+    __m128d wz = _mm_set_pd(normals[5], normals[2]);
+    if (!identity) {
+        const __m128d nx = wx;
+        const __m128d ny = wy;
+        const __m128d nz = wz;
+        const auto row = [&](int j) {
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, _mm_set1_pd(normal[0][j])), _mm_mul_pd(ny, _mm_set1_pd(normal[1][j]))),
+                              _mm_mul_pd(nz, _mm_set1_pd(normal[2][j])));
+        };
+        wx = row(0);
+        wy = row(1);
+        wz = row(2);
+    }
+    const __m128d length =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(wx, wx), _mm_mul_pd(wy, wy)), _mm_mul_pd(wz, wz)));
+    // Above zero and finite; not a number is neither.
+    const __m128d lit = _mm_and_pd(_mm_cmpgt_pd(length, _mm_setzero_pd()),
+                                   _mm_cmple_pd(length, _mm_set1_pd(std::numeric_limits<double>::max())));
+    const __m128d dot = _mm_add_pd(_mm_add_pd(_mm_mul_pd(wx, _mm_set1_pd(toLight.x)), _mm_mul_pd(wy, _mm_set1_pd(toLight.y))),
+                                   _mm_mul_pd(wz, _mm_set1_pd(toLight.z)));
+    const __m128d facing = _mm_div_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), dot), length);
+    // The lane's own value where it is below 1, else 1 (not a number included), as intensityBy caps it.
+    const __m128d capped = _mm_min_pd(facing, _mm_set1_pd(1.0));
+    const __m128d value = _mm_add_pd(_mm_set1_pd(kAmbient), _mm_mul_pd(_mm_set1_pd(1.0 - kAmbient), capped));
+    const __m128d chosen = _mm_or_pd(_mm_and_pd(lit, value), _mm_andnot_pd(lit, _mm_set1_pd(kAmbient)));
+    const __m128 both = _mm_cvtpd_ps(chosen);
+    out[0] = _mm_cvtss_f32(both);
+    out[1] = _mm_cvtss_f32(_mm_shuffle_ps(both, both, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+#endif
 
 inline float Headlight::intensityBy(const double (&normal)[3][3], bool identity, const Vec3 &toLight, double nx,
                                     double ny, double nz)

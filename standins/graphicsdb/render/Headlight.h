@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/AttributeTypes.h"
+#include "graphicsdb/render/RenderTarget.h"
 #include "graphicsdb/viewing/Camera.h"
 #include "graphicsdb/viewing/ViewingExport.h"
 
@@ -35,6 +36,11 @@ private:
     // its stores cannot change.
     static float intensityBy(const double (&normal)[3][3], bool identity, const Vec3 &toLight, double nx, double ny,
                              double nz);
+#ifdef GRAPHICSDB_RENDER_SSE2
+    // intensityBy for the two normals (three floats each) at `normals`, into out[0] and out[1].
+    static void intensityPair(const double (&normal)[3][3], bool identity, const Vec3 &toLight, const float *normals,
+                              float *out);
+#endif
 
     // n_world[j] = sum_i n[i] * normal_[i][j].
     double normal_[3][3];

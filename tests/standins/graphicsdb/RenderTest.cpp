@@ -718,6 +718,7 @@ struct LightCase {
     const char *name;
     float matrix[16];
     const char *projection;
+    int skipped;   // where above 0, every skipped'th corner (from the second on) carries no normal of its own
 };
 
 void PrintTo(const LightCase &c, std::ostream *out)
@@ -726,11 +727,14 @@ void PrintTo(const LightCase &c, std::ostream *out)
 }
 
 const LightCase kLightCases[] = {
-    {"moved", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.05f, -0.03f, 0, 1}, "orthographic"},
+    {"moved", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.05f, -0.03f, 0, 1}, "orthographic", 0},
     {"turned_and_stretched", {0.8f, 0.36f, -0.48f, 0, -0.3f, 1.1f, 0.2f, 0, 0.36f, 0.1f, 0.64f, 0, 0, 0, 0.1f, 1},
-     "orthographic"},
-    {"flattened", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "orthographic"},
-    {"moved_in_perspective", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.05f, -0.03f, 0, 1}, "perspective"},
+     "orthographic", 0},
+    {"flattened", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, "orthographic", 0},
+    {"moved_in_perspective", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.05f, -0.03f, 0, 1}, "perspective", 0},
+    {"moved_some_corners_without", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.05f, -0.03f, 0, 1}, "orthographic", 4},
+    {"turned_some_corners_without",
+     {0.8f, 0.36f, -0.48f, 0, -0.3f, 1.1f, 0.2f, 0, 0.36f, 0.1f, 0.64f, 0, 0, 0, 0.1f, 1}, "orthographic", 3},
 };
 
 class RenderPointLightTest : public RenderSameImageTest, public ::testing::WithParamInterface<LightCase> {};
@@ -761,15 +765,19 @@ TEST_P(RenderPointLightTest, CornersWithTheFacesNormalLightItAsTheFaceNormalDoes
         HC_Set_Modelling_Matrix(c.matrix);
         const HC_KEY shell = HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(),
                                              static_cast<int>(list.size()), list.data());
-        if (std::string(scene) == "faces") {
-            std::vector<float> all;
-            for (const float *n : normals) {
-                all.insert(all.end(), n, n + 3);
-            }
-            HC_MSet_Face_Normals(shell, 0, faces, all.data());
-        } else {
+        // Every face carries its normal; in the other scene its corners carry it too, all of them or, with
+        // some skipped, side by side with corners that take the face's.
+        std::vector<float> all;
+        for (const float *n : normals) {
+            all.insert(all.end(), n, n + 3);
+        }
+        HC_MSet_Face_Normals(shell, 0, faces, all.data());
+        if (std::string(scene) == "corners") {
             HC_Open_Geometry(shell);
             for (int v = 0; v < 3 * faces; ++v) {
+                if (c.skipped > 0 && v % c.skipped == 1) {
+                    continue;
+                }
                 const float *n = normals[v / 3];
                 HC_Open_Vertex(v);
                 HC_Set_Normal(n[0], n[1], n[2]);
