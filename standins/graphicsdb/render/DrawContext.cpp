@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace graphicsdb {
 namespace {
@@ -53,6 +54,69 @@ inline bool projectBy(const double *m, bool perspective, double minimumW, double
     return true;
 }
 
+// Widens the box by a point projectBy gave, which is finite.
+inline void widen(PointBounds &box, const ScreenVertex &v)
+{
+    box.left = std::min(box.left, v.x);
+    box.right = std::max(box.right, v.x);
+    box.top = std::min(box.top, v.y);
+    box.bottom = std::max(box.bottom, v.y);
+}
+
+#ifdef GRAPHICSDB_RENDER_SSE2
+// projectBy for the two points (three floats each) at `xyz`, point by point in the two lanes: the same
+// products and sums in the same order, the same limit on w, the same quotients where w is neither 0 nor 1,
+// and the same finiteness test. Writes the points that have an image and tells which have.
+inline void projectPairBy(const double *m, bool perspective, double minimumW, const float *xyz, ScreenVertex *out,
+                          bool drawn[2])
+{
+    const __m128d x = _mm_set_pd(xyz[3], xyz[0]);
+    const __m128d y = _mm_set_pd(xyz[4], xyz[1]);
+    const __m128d z = _mm_set_pd(xyz[5], xyz[2]);
+    const auto column = [&](int j) {
+        return _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(m[j])), _mm_mul_pd(y, _mm_set1_pd(m[4 + j]))),
+                                     _mm_mul_pd(z, _mm_set1_pd(m[8 + j]))),
+                          _mm_set1_pd(m[12 + j]));
+    };
+    const __m128d hx = column(0);
+    const __m128d hy = column(1);
+    const __m128d hz = column(2);
+    const __m128d hw = column(3);
+    // Lanes whose w is 0 or 1 stay undivided.
+    const __m128d keep = _mm_or_pd(_mm_cmpeq_pd(hw, _mm_setzero_pd()), _mm_cmpeq_pd(hw, _mm_set1_pd(1.0)));
+    const auto projected = [&](__m128d h) {
+        return _mm_or_pd(_mm_and_pd(keep, h), _mm_andnot_pd(keep, _mm_div_pd(h, hw)));
+    };
+    const __m128d px = projected(hx);
+    const __m128d py = projected(hy);
+    const __m128d pz = projected(hz);
+    // Finite: the magnitude no more than the largest double (not a number is neither).
+    const __m128d magnitude = _mm_set1_pd(-0.0);
+    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
+    __m128d fine = _mm_and_pd(_mm_and_pd(_mm_cmple_pd(_mm_andnot_pd(magnitude, px), largest),
+                                         _mm_cmple_pd(_mm_andnot_pd(magnitude, py), largest)),
+                              _mm_cmple_pd(_mm_andnot_pd(magnitude, pz), largest));
+    if (perspective) {
+        fine = _mm_and_pd(fine, _mm_cmpgt_pd(hw, _mm_set1_pd(minimumW)));
+    }
+    const int lanes = _mm_movemask_pd(fine);
+    double xs[2];
+    double ys[2];
+    double zs[2];
+    _mm_storeu_pd(xs, px);
+    _mm_storeu_pd(ys, py);
+    _mm_storeu_pd(zs, pz);
+    for (int k = 0; k < 2; ++k) {
+        drawn[k] = (lanes >> k & 1) != 0;
+        if (drawn[k]) {
+            out[k].x = xs[k];
+            out[k].y = ys[k];
+            out[k].z = zs[k];
+        }
+    }
+}
+#endif
+
 } // namespace
 
 bool DrawContext::project(double x, double y, double z, ScreenVertex &out) const
@@ -68,16 +132,25 @@ void DrawContext::projectAll(const float *xyz, std::size_t count, ScreenVertex *
     std::copy(objectToPixels.data(), objectToPixels.data() + 16, m);
     const bool inPerspective = perspective;
     const double least = minimumW;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#ifdef GRAPHICSDB_RENDER_SSE2
+    for (; i + 1 < count; i += 2) {
+        bool drawn[2];
+        projectPairBy(m, inPerspective, least, xyz + 3 * i, out + i, drawn);
+        for (std::size_t k = 0; k < 2; ++k) {
+            valid[i + k] = drawn[k] ? 1 : 0;
+            if (drawn[k]) {
+                widen(box, out[i + k]);
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         const float *p = xyz + 3 * i;
         const bool drawn = projectBy(m, inPerspective, least, p[0], p[1], p[2], out[i]);
         valid[i] = drawn ? 1 : 0;
         if (drawn) {
-            // Finite, as projectBy has it: only the box is widened.
-            box.left = std::min(box.left, out[i].x);
-            box.right = std::max(box.right, out[i].x);
-            box.top = std::min(box.top, out[i].y);
-            box.bottom = std::max(box.bottom, out[i].y);
+            widen(box, out[i]);
         }
     }
     bounds = box;

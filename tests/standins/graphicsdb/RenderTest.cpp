@@ -849,6 +849,40 @@ INSTANTIATE_TEST_SUITE_P(Symbols, RenderShellPointsTest, ::testing::ValuesIn(kMa
                              return "symbol_" + std::to_string(info.index) + "_" + name;
                          });
 
+// In perspective too, each of a shell's points (an odd count of them, some at or behind the eye's plane
+// and so without an image, some nearly there and thrown far out) shows as a marker item there shows.
+TEST_F(RenderSameImageTest, PointsOfAShellInPerspectiveShowAsMarkerItemsThereDo)
+{
+    SetCamera("perspective");
+    HC_Open_Segment(kPicture);
+    HC_Set_Marker_Symbol("*");
+    HC_Set_Marker_Size(0.6);
+    HC_Set_Color_By_Value("markers", "RGB", 0, 0, 1);
+    HC_Close_Segment();
+    MeshCase mesh = Grid("", 7, 0.9);
+    const float depths[] = {10.0f, 10.5f, 9.9999f, 3.0f, -4.0f};
+    for (std::size_t k = 0; k < 5; ++k) {
+        mesh.points[3 * (7 * k + 3) + 2] = depths[k];
+    }
+    HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
+    HC_Open_Segment("points");
+    HC_Set_Visibility("faces = off, edges = off");
+    HC_Insert_Shell(static_cast<int>(mesh.points.size() / 3), mesh.points.data(), static_cast<int>(mesh.faces.size()),
+                    mesh.faces.data());
+    HC_Close_Segment();
+    HC_Close_Segment();
+    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
+    HC_Open_Segment("items");
+    for (std::size_t i = 0; i < mesh.points.size(); i += 3) {
+        HC_Insert_Marker(mesh.points[i], mesh.points[i + 1], mesh.points[i + 2]);
+    }
+    HC_Close_Segment();
+    HC_Close_Segment();
+    const std::vector<unsigned char> points = RenderOnly("shell", "markers");
+    EXPECT_GT(Count(kBlue), 40);
+    EXPECT_EQ(points, RenderOnly("markers", "shell"));
+}
+
 // A shell's markers are stamped together only where every one of them lies wholly inside the window, as
 // the box of its points tells: points just inside and just outside that margin, on each side, must show
 // as marker items there show.
