@@ -14,6 +14,15 @@ namespace graphicsdb {
 
 class LinePairs;
 
+// Where a stamp's pixels lie in a list: from `first` in its offsets, sorted by row, with the start of
+// each row's run from `rowStarts` in its row starts, for rows lowestRow .. highestRow + 1.
+struct KeptStamp {
+    std::size_t first = 0;
+    std::size_t rowStarts = 0;
+    int lowestRow = 0;
+    int highestRow = -1;
+};
+
 struct DrawCommand {
     enum class Kind { Triangles, Lines, Stamps };
 
@@ -21,8 +30,6 @@ struct DrawCommand {
     // The command's points (and their valid flags) start here in the list's points.
     std::size_t points = 0;
     // Triangles: three corner indices each, from here in the list's indices. Lines: the caller's pairs.
-    // Stamps: offsets of the stamp's pixels (in bytes, RenderTarget::byteOffset) from here in the list's
-    // offsets.
     std::size_t first = 0;
     std::size_t count = 0;
     const LinePairs *pairs = nullptr;
@@ -34,6 +41,7 @@ struct DrawCommand {
     std::size_t colors = 0;
     std::size_t offsetCount = 0;
     int reach = 0;   // stamps: rows the stamp reaches above and below its point
+    KeptStamp stamp; // stamps: its pixels (offsetCount of them)
     Rgb color;
     Paint paint;
     // No pixel the command writes lies outside these rows.
@@ -64,9 +72,8 @@ struct DrawList {
         indices.clear();
         colors.clear();
         offsets.clear();
-        offsetRows.clear();
-        offsetColumns.clear();
-        lastOffsets = 0;
+        offsetRowStarts.clear();
+        hasLastStamp = false;
     }
 
     std::vector<DrawCommand> commands;
@@ -74,11 +81,14 @@ struct DrawList {
     std::vector<unsigned char> valid;
     std::vector<std::uint32_t> indices;
     std::vector<Rgb> colors;
+    // Stamp pixels: byte offsets (RenderTarget::byteOffset) sorted by row, and where each row starts.
     std::vector<std::ptrdiff_t> offsets;
-    std::vector<int> offsetRows;
-    std::vector<int> offsetColumns;
-    // Where the offsets kept last start: a stamp with the same pixels shares them.
-    std::size_t lastOffsets = 0;
+    std::vector<std::uint32_t> offsetRowStarts;
+    // The stamp pixels kept last, as the caller gave them, which a stamp with the same pixels shares.
+    bool hasLastStamp = false;
+    KeptStamp lastStamp;
+    std::vector<int> lastDx;
+    std::vector<int> lastDy;
 };
 
 } // namespace graphicsdb

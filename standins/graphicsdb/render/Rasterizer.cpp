@@ -1061,13 +1061,59 @@ void Rasterizer::line(const ScreenVertex &a, const ScreenVertex &b, int weight, 
 
 namespace {
 
-// The stamps of Rasterizer::stamps() in the band's rows, with the stamp's offsets in bytes of texels
-// (RenderTarget::byteOffset) and in rows; OwnColors says the points have their own colours.
+// The pixels of a stamp as it is drawn: byte offsets from the stamp's pixel (RenderTarget::byteOffset)
+// sorted by row, and where each row's run of them starts. A stamp's pixels are distinct and all take one
+// depth and colour, so their order changes no pixel; sorted, the rows of a stamp that a band takes are
+// one run of them.
+struct StampPixels {
+    const std::ptrdiff_t *offsets = nullptr;
+    std::size_t count = 0;
+    // starts[r - lowest]: the first offset of row r or below it, for r = lowest .. highest + 1.
+    const std::uint32_t *starts = nullptr;
+    int lowest = 0;
+    int highest = -1;
+
+    // The pixels (dx[k], dy[k]) in a target of this stride, appended to offsets and starts; lowest and
+    // highest take their rows' range. fill is room for the work.
+    static void sort(const int *dx, const int *dy, std::size_t count, std::size_t stride,
+                     std::vector<std::ptrdiff_t> &offsets, std::vector<std::uint32_t> &starts, int &lowest, int &highest,
+                     std::vector<std::uint32_t> &fill)
+    {
+        lowest = 0;
+        highest = -1;
+        if (count > 0) {
+            lowest = *std::min_element(dy, dy + count);
+            highest = *std::max_element(dy, dy + count);
+        }
+        // Counted by row, then placed row by row in their order.
+        const std::size_t at = starts.size();
+        const std::size_t rows = static_cast<std::size_t>(highest - lowest + 1);
+        starts.resize(at + rows + 1, 0);
+        std::uint32_t *start = starts.data() + at;
+        for (std::size_t k = 0; k < count; ++k) {
+            ++start[static_cast<std::size_t>(dy[k] - lowest) + 1];
+        }
+        for (std::size_t r = 1; r <= rows; ++r) {
+            start[r] += start[r - 1];
+        }
+        const std::size_t first = offsets.size();
+        offsets.resize(first + count);
+        fill.assign(start, start + rows);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(dy[k]) * static_cast<std::ptrdiff_t>(stride) + dx[k];
+            offsets[first + fill[static_cast<std::size_t>(dy[k] - lowest)]++] = RenderTarget::byteOffset(offset);
+        }
+    }
+};
+
+// The stamps of Rasterizer::stamps() in the band's rows; OwnColors says the points have their own colours.
 template <bool OwnColors>
 void stampPointsIn(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
-                   const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
-                   std::size_t offsetCount, int reach, float depthBias, RowBand band)
+                   const Rgb *colors, const Rgb &color, const StampPixels &stamp, int reach, float depthBias,
+                   RowBand band)
 {
+    const std::ptrdiff_t *offsets = stamp.offsets;
+    const std::size_t offsetCount = stamp.count;
     const std::size_t stride = target.stride();
     // The rows a stamp's centre may lie in to reach the band's rows, and to lie wholly within them.
     const int reachFirst = band.first - reach;
@@ -1093,21 +1139,26 @@ void stampPointsIn(RenderTarget &target, const ScreenVertex *points, const unsig
             target.replaceStamp(base, offsets, offsetCount, z, depthBias, own);
             continue;
         }
-        // A stamp across the band's edge: only its rows in the band.
-        target.replaceStampRows(base, offsets, rows, offsetCount, band.first - cy, band.last - cy, z, depthBias, own);
+        // A stamp across the band's edge: only its rows in the band, one run of its pixels.
+        const int low = std::max(band.first - cy, stamp.lowest);
+        const int high = std::min(band.last - cy, stamp.highest);
+        if (low > high) {
+            continue;
+        }
+        const std::uint32_t begin = stamp.starts[low - stamp.lowest];
+        const std::uint32_t end = stamp.starts[high - stamp.lowest + 1];
+        target.replaceStamp(base, offsets + begin, end - begin, z, depthBias, own);
     }
 }
 
 void stampPoints(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
-                 const Rgb *colors, const Rgb &color, const std::ptrdiff_t *offsets, const int *rows,
-                 std::size_t offsetCount, int reach, const Paint &paint, RowBand band)
+                 const Rgb *colors, const Rgb &color, const StampPixels &stamp, int reach, const Paint &paint,
+                 RowBand band)
 {
     if (colors != nullptr) {
-        stampPointsIn<true>(target, points, valid, pointCount, colors, color, offsets, rows, offsetCount, reach,
-                            paint.depthBias, band);
+        stampPointsIn<true>(target, points, valid, pointCount, colors, color, stamp, reach, paint.depthBias, band);
     } else {
-        stampPointsIn<false>(target, points, valid, pointCount, colors, color, offsets, rows, offsetCount, reach,
-                             paint.depthBias, band);
+        stampPointsIn<false>(target, points, valid, pointCount, colors, color, stamp, reach, paint.depthBias, band);
     }
 }
 
@@ -1276,15 +1327,24 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
                         const Paint &paint)
 {
     if (list_ == nullptr) {
-        // Drawn at once, straight from the caller's points.
-        stampOffsets_.clear();
-        stampRows_.clear();
-        for (std::size_t k = 0; k < offsetCount; ++k) {
-            stampOffsets_.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * static_cast<std::ptrdiff_t>(target_.stride()) + dx[k]));
-            stampRows_.push_back(dy[k]);
+        // Drawn at once, straight from the caller's points; the pixels of the last stamp are kept for the
+        // next, which is mostly the same marker.
+        if (!(stampDx_.size() == offsetCount && std::equal(dx, dx + offsetCount, stampDx_.begin()) &&
+              std::equal(dy, dy + offsetCount, stampDy_.begin()))) {
+            stampOffsets_.clear();
+            stampRowStarts_.clear();
+            StampPixels::sort(dx, dy, offsetCount, target_.stride(), stampOffsets_, stampRowStarts_, stampLowest_,
+                              stampHighest_, stampFill_);
+            stampDx_.assign(dx, dx + offsetCount);
+            stampDy_.assign(dy, dy + offsetCount);
         }
-        stampPoints(target_, points, valid, pointCount, colors, color, stampOffsets_.data(), stampRows_.data(),
-                    offsetCount, reach, paint, allRows());
+        StampPixels stamp;
+        stamp.offsets = stampOffsets_.data();
+        stamp.count = offsetCount;
+        stamp.starts = stampRowStarts_.data();
+        stamp.lowest = stampLowest_;
+        stamp.highest = stampHighest_;
+        stampPoints(target_, points, valid, pointCount, colors, color, stamp, reach, paint, allRows());
         reused_ = nullptr;
         return;
     }
@@ -1299,25 +1359,27 @@ void Rasterizer::stamps(const ScreenVertex *points, const unsigned char *valid, 
     }
     command.offsetCount = offsetCount;
     command.reach = reach;
-    command.first = keptOffsets(dx, dy, offsetCount);
+    keepOffsets(command, dx, dy, offsetCount);
 }
 
-std::size_t Rasterizer::keptOffsets(const int *dx, const int *dy, std::size_t offsetCount)
+void Rasterizer::keepOffsets(DrawCommand &command, const int *dx, const int *dy, std::size_t offsetCount)
 {
     DrawList &list = *list_;
-    // Shells one after the other mostly stamp the same marker: its offsets are kept once for all of them.
-    if (list.lastOffsets < list.offsets.size() && list.offsets.size() - list.lastOffsets == offsetCount &&
-        std::equal(dy, dy + offsetCount, list.offsetRows.begin() + static_cast<std::ptrdiff_t>(list.lastOffsets)) &&
-        std::equal(dx, dx + offsetCount, list.offsetColumns.begin() + static_cast<std::ptrdiff_t>(list.lastOffsets))) {
-        return list.lastOffsets;
+    // Shells one after the other mostly stamp the same marker: its pixels are kept once for all of them.
+    const bool same = list.hasLastStamp && list.lastDx.size() == offsetCount &&
+                      std::equal(dx, dx + offsetCount, list.lastDx.begin()) &&
+                      std::equal(dy, dy + offsetCount, list.lastDy.begin());
+    if (!same) {
+        KeptStamp &kept = list.lastStamp;
+        kept.first = list.offsets.size();
+        kept.rowStarts = list.offsetRowStarts.size();
+        StampPixels::sort(dx, dy, offsetCount, target_.stride(), list.offsets, list.offsetRowStarts, kept.lowestRow,
+                          kept.highestRow, stampFill_);
+        list.lastDx.assign(dx, dx + offsetCount);
+        list.lastDy.assign(dy, dy + offsetCount);
+        list.hasLastStamp = true;
     }
-    list.lastOffsets = list.offsets.size();
-    for (std::size_t k = 0; k < offsetCount; ++k) {
-        list.offsets.push_back(RenderTarget::byteOffset(static_cast<std::ptrdiff_t>(dy[k]) * static_cast<std::ptrdiff_t>(target_.stride()) + dx[k]));
-        list.offsetRows.push_back(dy[k]);
-        list.offsetColumns.push_back(dx[k]);
-    }
-    return list.lastOffsets;
+    command.stamp = list.lastStamp;
 }
 
 void Rasterizer::replay(const DrawList &list, RowBand band)
@@ -1346,11 +1408,18 @@ void Rasterizer::replay(const DrawList &list, RowBand band)
             break;
         }
         case DrawCommand::Kind::Stamps:
+        {
+            StampPixels stamp;
+            stamp.offsets = list.offsets.data() + command.stamp.first;
+            stamp.count = command.offsetCount;
+            stamp.starts = list.offsetRowStarts.data() + command.stamp.rowStarts;
+            stamp.lowest = command.stamp.lowestRow;
+            stamp.highest = command.stamp.highestRow;
             stampPoints(target_, points, valid, command.pointCount,
-                        command.ownColors ? list.colors.data() + command.colors : nullptr, command.color,
-                        list.offsets.data() + command.first, list.offsetRows.data() + command.first,
-                        command.offsetCount, command.reach, command.paint, band);
+                        command.ownColors ? list.colors.data() + command.colors : nullptr, command.color, stamp,
+                        command.reach, command.paint, band);
             break;
+        }
         }
     }
 }

@@ -101,8 +101,8 @@ private:
     // stamps reach around them.
     void keptRows(DrawCommand &command, const PointBounds &bounds) const;
     DrawCommand &keep(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount);
-    // Where the stamp pixels (dx[k], dy[k]) start in the list's offsets, kept there if they are not yet.
-    std::size_t keptOffsets(const int *dx, const int *dy, std::size_t offsetCount);
+    // The stamp pixels (dx[k], dy[k]) of the command in the list, kept there if they are not yet.
+    void keepOffsets(DrawCommand &command, const int *dx, const int *dy, std::size_t offsetCount);
     void replay(const DrawList &list, RowBand band);
     // The band'th of the bands kept lists are replayed in.
     RowBand band(int index) const;
@@ -128,9 +128,14 @@ private:
     DrawList *handedOff_ = nullptr; // the list the workers replay, if any
     std::function<void(int)> handedOffTask_;
     RenderWorkers *workers_ = nullptr;
-    // The offsets of stamps drawn at once, kept for the next ones.
+    // The pixels of the stamp drawn at once last, as given and as drawn (sorted by row), kept for the next.
+    std::vector<int> stampDx_;
+    std::vector<int> stampDy_;
     std::vector<std::ptrdiff_t> stampOffsets_;
-    std::vector<int> stampRows_;
+    std::vector<std::uint32_t> stampRowStarts_;
+    int stampLowest_ = 0;
+    int stampHighest_ = -1;
+    std::vector<std::uint32_t> stampFill_;   // room for sorting stamp pixels
 };
 
 } // namespace graphicsdb

@@ -161,31 +161,6 @@ public:
         }
 #endif
     }
-    // replaceStamp for the offsets whose rows[k] lie within low .. high only.
-    void replaceStampRows(std::size_t base, const std::ptrdiff_t *offsets, const int *rows, std::size_t count, int low,
-                          int high, float z, float bias, const Rgb &color)
-    {
-        unsigned char *origin = reinterpret_cast<unsigned char *>(texels_.get() + base);
-#ifdef GRAPHICSDB_RENDER_SSE2
-        const __m128 test = _mm_set1_ps(z - bias);
-        const __m128 wanted = _mm_set_ps(z, color.b, color.g, color.r);
-#else
-        const float test = z - bias;
-#endif
-        for (std::size_t k = 0; k < count; ++k) {
-            if (rows[k] < low || rows[k] > high) {
-                continue;
-            }
-            Texel &t = *reinterpret_cast<Texel *>(origin + offsets[k]);
-#ifdef GRAPHICSDB_RENDER_SSE2
-            replaceTested(t, wanted, test);
-#else
-            if (test <= t.depth) {
-                t = Texel{color.r, color.g, color.b, z};
-            }
-#endif
-        }
-    }
     // The pixel at index i is blended with the colour by the transmission unless z - bias lies behind its
     // depth, which it keeps.
     void blendAt(std::size_t i, float z, float bias, const Rgb &color, const Rgb &transmission)

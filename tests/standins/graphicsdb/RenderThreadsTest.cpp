@@ -211,15 +211,15 @@ void InsertMarkers()
 {
     // Shells of markers on every row of the target's middle part, one after the other with the same
     // settings and with others, each of a few points on and between pixel centres.
-    const char *const symbols[] = {"*", "[*]", "*", "o", "*", "*", "+"};
-    const double sizes[] = {1.0, 1.0, 0.5, 1.2, 1.0, 1.0, 0.3};
-    for (int k = 0; k < 7; ++k) {
+    const char *const symbols[] = {"*", "[*]", "*", "o", "[]", "*", "<>", "x", "+"};
+    const double sizes[] = {1.0, 1.0, 0.5, 1.2, 1.0, 1.0, 1.2, 0.8, 0.3};
+    for (int k = 0; k < 9; ++k) {
         HC_Open_Segment(("markers " + std::to_string(k)).c_str());
         HC_Set_Marker_Symbol(symbols[k]);
         HC_Set_Marker_Size(sizes[k]);
         std::vector<double> pixels;
         for (int y = 20 + k; y < kHeight - 20; y += 7) {
-            pixels.insert(pixels.end(), {20.0 + 41.0 * k + 0.25 * (y % 4), y + 0.5 * (y % 2)});
+            pixels.insert(pixels.end(), {20.0 + 33.0 * k + 0.25 * (y % 4), y + 0.5 * (y % 2)});
         }
         std::vector<int> faces;
         for (int i = 0; i + 2 < static_cast<int>(pixels.size() / 2); i += 3) {
