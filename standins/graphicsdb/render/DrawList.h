@@ -34,8 +34,9 @@ struct DrawCommand {
     std::size_t count = 0;
     const LinePairs *pairs = nullptr;
     std::size_t pointCount = 0;
-    // Triangles: every point with an image has the same colour.
+    // Triangles: every point with an image has the same colour; every point has an image.
     bool sameColor = false;
+    bool allValid = false;
     // Stamps: one colour a point from here in the list's colours, or `color` for all.
     bool ownColors = false;
     std::size_t colors = 0;

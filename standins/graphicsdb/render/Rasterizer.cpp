@@ -583,7 +583,8 @@ bool oneColor(const ScreenVertex *points, const unsigned char *valid, std::size_
 
 #ifdef GRAPHICSDB_RENDER_SSE2
 // The opaque triangles of a call whose points have one colour (oneColor), each drawn as drawTriangle
-// draws it, in one loop that sets up what they share once.
+// draws it, in one loop that sets up what they share once; without CheckValid every point has an image.
+template <bool CheckValid>
 void drawOneColorTriangles(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
                            const std::uint32_t *corners, std::size_t count, const Paint &paint, RowBand band)
 {
@@ -591,7 +592,7 @@ void drawOneColorTriangles(RenderTarget &target, const ScreenVertex *points, con
     const int height = target.height();
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t *t = corners + 3 * k;
-        if (!valid[t[0]] || !valid[t[1]] || !valid[t[2]]) {
+        if (CheckValid && (!valid[t[0]] || !valid[t[1]] || !valid[t[2]])) {
             continue;
         }
         const ScreenVertex &a = points[t[0]];
@@ -604,19 +605,32 @@ void drawOneColorTriangles(RenderTarget &target, const ScreenVertex *points, con
 }
 #endif
 
+// Whether every one of the points has an image.
+bool allDrawn(const unsigned char *valid, std::size_t pointCount)
+{
+    return std::find(valid, valid + pointCount, static_cast<unsigned char>(0)) == valid + pointCount;
+}
+
 // The triangles of a call (three point indices each) whose corners all have an image, in order, in the
-// band's rows; sameColor says the points have one colour (oneColor).
+// band's rows; sameColor says the points have one colour (oneColor), allValid that all have an image
+// (allDrawn).
 void drawTriangles(RenderTarget &target, const ScreenVertex *points, const unsigned char *valid,
-                   const std::uint32_t *corners, std::size_t count, const Paint &paint, bool sameColor, RowBand band)
+                   const std::uint32_t *corners, std::size_t count, const Paint &paint, bool sameColor, bool allValid,
+                   RowBand band)
 {
 #ifdef GRAPHICSDB_RENDER_SSE2
     if (sameColor && !paint.blend) {
-        drawOneColorTriangles(target, points, valid, corners, count, paint, band);
+        if (allValid) {
+            drawOneColorTriangles<false>(target, points, valid, corners, count, paint, band);
+        } else {
+            drawOneColorTriangles<true>(target, points, valid, corners, count, paint, band);
+        }
         return;
     }
 #else
     (void)sameColor;
 #endif
+    (void)allValid;
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t *t = corners + 3 * k;
         if (valid[t[0]] && valid[t[1]] && valid[t[2]]) {
@@ -1290,13 +1304,14 @@ void Rasterizer::triangles(const ScreenVertex *points, const unsigned char *vali
 {
     if (list_ == nullptr) {
         drawTriangles(target_, points, valid, corners, triangleCount, paint, oneColor(points, valid, pointCount),
-                      allRows());
+                      allDrawn(valid, pointCount), allRows());
         return;
     }
     DrawCommand &command = keep(points, valid, pointCount);
     command.kind = DrawCommand::Kind::Triangles;
     command.paint = paint;
     command.sameColor = oneColor(points, valid, pointCount);
+    command.allValid = allDrawn(valid, pointCount);
     command.first = list_->indices.size();
     list_->indices.insert(list_->indices.end(), corners, corners + 3 * triangleCount);
     command.count = triangleCount;
@@ -1393,7 +1408,7 @@ void Rasterizer::replay(const DrawList &list, RowBand band)
         switch (command.kind) {
         case DrawCommand::Kind::Triangles:
             drawTriangles(target_, points, valid, list.indices.data() + command.first, command.count, command.paint,
-                          command.sameColor, band);
+                          command.sameColor, command.allValid, band);
             break;
         case DrawCommand::Kind::Lines: {
             std::size_t count = 0;

@@ -883,6 +883,48 @@ TEST_F(RenderSameImageTest, PointsOfAShellInPerspectiveShowAsMarkerItemsThereDo)
     EXPECT_EQ(points, RenderOnly("markers", "shell"));
 }
 
+// A face with a corner that has no image (at or behind the eye's plane) is left out; the others show as
+// they do in a shell without that face and that point, whose points all have an image.
+TEST_F(RenderSameImageTest, FacesWithACornerWithoutAnImageShowAsTheShellWithoutThemDoes)
+{
+    SetCamera("perspective");
+    MeshCase mesh = Grid("", 9, 0.8);
+    const std::size_t behind = 9 * 4 + 4;   // the middle point
+    const int pointCount = static_cast<int>(mesh.points.size() / 3);
+    std::vector<float> without = mesh.points;
+    without[3 * behind + 2] = 0.0f;   // has an image, but no face of this shell uses it
+    mesh.points[3 * behind + 2] = 10.5f;
+    std::vector<int> kept;
+    for (std::size_t at = 0; at < mesh.faces.size(); at += 4) {
+        const bool uses = mesh.faces[at + 1] == static_cast<int>(behind) || mesh.faces[at + 2] == static_cast<int>(behind) ||
+                          mesh.faces[at + 3] == static_cast<int>(behind);
+        if (!uses) {
+            kept.insert(kept.end(), mesh.faces.begin() + static_cast<std::ptrdiff_t>(at),
+                        mesh.faces.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+        }
+    }
+    ASSERT_LT(kept.size(), mesh.faces.size());
+    const char *const scenes[] = {"all", "kept"};
+    for (const char *scene : scenes) {
+        // Faces only, below the segment RenderOnly shows and hides.
+        HC_Open_Segment((std::string(kPicture) + "/" + scene).c_str());
+        HC_Open_Segment("faces");
+        HC_Set_Visibility("edges = off, vertices = off");
+        HC_Set_Color_By_Value("faces", "RGB", 0.3, 0.6, 0.1);
+        if (std::string(scene) == "all") {
+            HC_Insert_Shell(pointCount, mesh.points.data(), static_cast<int>(mesh.faces.size()), mesh.faces.data());
+        } else {
+            HC_Insert_Shell(pointCount, without.data(), static_cast<int>(kept.size()), kept.data());
+        }
+        HC_Close_Segment();
+        HC_Close_Segment();
+    }
+    const std::vector<unsigned char> all = RenderOnly("all", "kept");
+    EXPECT_GT(Count(kWhite), 0);
+    EXPECT_LT(Count(kWhite), kSize * kSize - 500);
+    EXPECT_EQ(all, RenderOnly("kept", "all"));
+}
+
 // A shell's markers are stamped together only where every one of them lies wholly inside the window, as
 // the box of its points tells: points just inside and just outside that margin, on each side, must show
 // as marker items there show.
