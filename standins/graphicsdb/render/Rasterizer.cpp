@@ -881,9 +881,13 @@ public:
     // and lies in the pixel centres of the whole target with a finite depth, as the ends of a line that
     // crosses the band's edge mostly do
     static constexpr unsigned char kInTarget = 4;
+    // and lies above the rows from rowLow to rowHigh, or below them: a line with both ends on one side
+    // has no pixel in the band's rows
+    static constexpr unsigned char kAbove = 8;
+    static constexpr unsigned char kBelow = 16;
 
     LineEnds(const ScreenVertex *points, const unsigned char *valid, std::size_t count, const CentreBox &centres,
-             const CentreBox &target)
+             const CentreBox &target, double rowLow, double rowHigh)
     {
         unsigned char *flags = own_;
         if (count > kOwn) {
@@ -896,7 +900,9 @@ public:
             const bool finite = std::isfinite(points[i].z);
             const bool centred = finite && centres.contains(points[i]);
             const bool inTarget = wholeTarget ? centred : finite && target.contains(points[i]);
-            flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centred ? kCentred : 0) | (inTarget ? kInTarget : 0))
+            const double y = points[i].y;
+            const unsigned char side = y < rowLow ? kAbove : y > rowHigh ? kBelow : 0;
+            flags[i] = valid[i] ? static_cast<unsigned char>(kDrawn | (centred ? kCentred : 0) | (inTarget ? kInTarget : 0) | side)
                                 : 0;
         }
         flags_ = flags;
@@ -931,7 +937,7 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
     const std::size_t stride = target.stride();
     const StepFractions &fractions = StepFractions::instance();
     const CentreBox targetCentres(width, RowBand{0, height - 1});
-    const LineEnds ends(points, valid, pointCount, centres, targetCentres);
+    const LineEnds ends(points, valid, pointCount, centres, targetCentres, rowLow, rowHigh);
     for (std::size_t k = 0; k < pairCount; ++k) {
         const std::uint32_t i = pairs[2 * k];
         const std::uint32_t j = pairs[2 * k + 1];
@@ -944,8 +950,8 @@ void thinLinesWith(RenderTarget &target, const ScreenVertex *points, const unsig
         if ((both & LineEnds::kCentred) && thinLineInside<false>(pixels, fractions, stride, band, a, b)) {
             continue;
         }
-        // A line's pixels lie in the rows between its ends.
-        if (std::max(a.y, b.y) < rowLow || std::min(a.y, b.y) > rowHigh) {
+        // A line's pixels lie in the rows between its ends: none in the band's where both lie on one side.
+        if (both & (LineEnds::kAbove | LineEnds::kBelow)) {
             continue;
         }
         if ((both & LineEnds::kInTarget) && thinLineInside<true>(pixels, fractions, stride, band, a, b)) {
