@@ -11,7 +11,9 @@ namespace graphicsdb {
 
 namespace {
 
-constexpr KeywordEntry kScopes[] = {{"local", static_cast<int>(Scope::Local)}, {"global", static_cast<int>(Scope::Global)}};
+constexpr char kLocal[] = "local";
+constexpr char kGlobal[] = "global";
+constexpr KeywordEntry kScopes[] = {{kLocal, static_cast<int>(Scope::Local)}, {kGlobal, static_cast<int>(Scope::Global)}};
 constexpr KeywordEntry kEncodings[] = {
     {"wcs", static_cast<int>(TextEncoding::Wcs)},
     {"utf16", static_cast<int>(TextEncoding::Utf16)},
@@ -119,10 +121,34 @@ unsigned contentsBits(int id)
 
 } // namespace
 
-std::optional<Scope> KeywordOptions::scope(const char *text, ErrorChannel &errors)
+namespace {
+// Whether text is word exactly, its terminator included: a word known here compares as a few bytes in
+// line, and no byte of text past its end or its first difference is read.
+template <std::size_t N>
+bool isWord(const char *text, const char (&word)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (text[i] != word[i])
+            return false;
+    return true;
+}
+
+[[gnu::noinline]] std::optional<Scope> anyScope(const char *text, ErrorChannel &errors)
 {
     const auto id = single(text, kScopes, kUnknownScope, errors);
     return id ? std::optional<Scope>(static_cast<Scope>(*id)) : std::nullopt;
+}
+} // namespace
+
+// Every renumbering names its scope: the two spellings as the table has them are told apart in line,
+// and anything else goes the general way.
+std::optional<Scope> KeywordOptions::scope(const char *text, ErrorChannel &errors)
+{
+    if (isWord(text, kLocal))
+        return Scope::Local;
+    if (isWord(text, kGlobal))
+        return Scope::Global;
+    return anyScope(text, errors);
 }
 
 std::optional<TextEncoding> KeywordOptions::encoding(const char *text, ErrorChannel &errors)

@@ -106,6 +106,44 @@ TEST_F(Keys, RenumberRefusals)
     HC_Close_Segment();
 }
 
+// The spellings as the option table has them are told apart in line; every other one goes the general
+// way, which folds case and spaces or refuses. Both ways must agree, on the words and around them.
+TEST_F(Keys, ScopeSpellingsTheInLineWayAndTheGeneralWayAgree)
+{
+    constexpr int kRefused = -1;
+    const struct {
+        const char *scope;
+        int expected;   // a GRAPHICSDB_SCOPE_*, or kRefused
+    } cases[] = {
+        {"local", GRAPHICSDB_SCOPE_LOCAL},   {"global", GRAPHICSDB_SCOPE_GLOBAL},
+        {"Local", GRAPHICSDB_SCOPE_LOCAL},   {" GLOBAL ", GRAPHICSDB_SCOPE_GLOBAL},
+        {"loca", kRefused},                  {"locals", kRefused},
+        {"local ", GRAPHICSDB_SCOPE_LOCAL},  {"globa", kRefused},
+        {"globall", kRefused},               {"l", kRefused},
+        {"", kRefused},                      {"no local", kRefused},
+        {"lOcal", GRAPHICSDB_SCOPE_LOCAL},   {"glocal", kRefused},
+    };
+    HC_Open_Segment("/owner");
+    HC_KEY next = 100;
+    for (const auto &c : cases) {
+        GraphicsDb_Clear_Errors();
+        const HC_KEY shell = triangle();
+        const HC_KEY key = ++next;
+        if (c.expected == kRefused) {
+            EXPECT_EQ(HC_Renumber_Key(shell, key, c.scope), -1) << '"' << c.scope << '"';
+            EXPECT_EQ(lastCode(), GRAPHICSDB_E_UNKNOWN_OPTION) << '"' << c.scope << '"';
+            EXPECT_EQ(lastMessage(), std::string("unknown scope \"") + c.scope + "\"");
+            EXPECT_EQ(object(shell).renumbered_key, -1);
+            continue;
+        }
+        EXPECT_EQ(HC_Renumber_Key(shell, key, c.scope), key) << '"' << c.scope << '"';
+        EXPECT_EQ(GraphicsDb_Error_Count(), 0) << '"' << c.scope << '"';
+        EXPECT_EQ(object(shell).renumbered_key, key);
+        EXPECT_EQ(object(shell).scope, c.expected) << '"' << c.scope << '"';
+    }
+    HC_Close_Segment();
+}
+
 TEST_F(Keys, TypeTextsOfEveryKind)
 {
     const HC_KEY style = HC_Create_Segment("/styles/s");
