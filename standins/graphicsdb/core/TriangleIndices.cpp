@@ -52,12 +52,33 @@ constexpr int kPackedPoints = 32767;
 
 __m128i loadFace(const int *face) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(face)); }
 
-// A check of two packed faces: a lane is not 0 where (lane - 3) or (index lane - pointCount + 1), unsigned,
-// is above 0, that is where the count is not 3 or an index not below pointCount.
-__m128i faultyFaces(__m128i faces, __m128i offset, __m128i limit)
-{
-    return _mm_subs_epu16(_mm_sub_epi16(faces, offset), limit);
-}
+// The check of packed faces, two to a register: the least and the greatest value each lane has seen.
+// Every count lane must stay 3 and every index lane within 0 ... pointCount - 1, so that a minimum and
+// a maximum a register, which the compiler pairs up across a step, keep all of the checks, decided once
+// at the end.
+struct PackedRange {
+    using Halves = short __attribute__((vector_size(16)));
+    Halves least;
+    Halves greatest;
+
+    // Nothing seen yet: each bound starts at the other end of the valid range.
+    PackedRange(__m128i low, __m128i high)
+        : least(reinterpret_cast<Halves>(high)), greatest(reinterpret_cast<Halves>(low))
+    {
+    }
+    void see(__m128i faces)
+    {
+        const Halves lanes = reinterpret_cast<Halves>(faces);
+        least = lanes < least ? lanes : least;
+        greatest = lanes > greatest ? lanes : greatest;
+    }
+    bool within(__m128i low, __m128i high) const
+    {
+        const __m128i outside = _mm_or_si128(_mm_cmplt_epi16(reinterpret_cast<__m128i>(least), low),
+                                             _mm_cmpgt_epi16(reinterpret_cast<__m128i>(greatest), high));
+        return _mm_movemask_epi8(outside) == 0;
+    }
+};
 
 // Writes the indices of two packed faces, (3, a, b, c) each: each face's four lanes are stored one
 // entry before its indices, so that its count lands on the last index of the face before it. The faces
@@ -79,20 +100,21 @@ std::size_t packTriangles(const int *faceList, std::size_t triangles, int pointC
 {
     constexpr std::size_t kStep = 4;
     const auto top = static_cast<short>(pointCount - 1);
-    const __m128i offset = _mm_setr_epi16(kTriangle, 0, 0, 0, kTriangle, 0, 0, 0);
-    const __m128i limit = _mm_setr_epi16(0, top, top, top, 0, top, top, top);
-    __m128i bad = _mm_setzero_si128();
+    const __m128i low = _mm_setr_epi16(kTriangle, 0, 0, 0, kTriangle, 0, 0, 0);
+    const __m128i high = _mm_setr_epi16(kTriangle, top, top, top, kTriangle, top, top, top);
+    PackedRange seen(low, high);
     std::size_t left = triangles;
     for (; left > kStep; left -= kStep) {
         const std::size_t t = left - kStep;
         const int *faces = faceList + kFace * t;
         const __m128i first = _mm_packs_epi32(loadFace(faces), loadFace(faces + kFace));
         const __m128i second = _mm_packs_epi32(loadFace(faces + 2 * kFace), loadFace(faces + 3 * kFace));
-        bad = _mm_or_si128(bad, _mm_or_si128(faultyFaces(first, offset, limit), faultyFaces(second, offset, limit)));
+        seen.see(first);
+        seen.see(second);
         storeFacesBackwards(second, out + kTriangle * (t + 2));
         storeFacesBackwards(first, out + kTriangle * t);
     }
-    valid = _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
+    valid = seen.within(low, high);
     return left;
 }
 } // namespace

@@ -125,6 +125,55 @@ TEST_F(ShellChecks, AFaultInATriangleListIsReportedAtItsEntry)
     }
 }
 
+// The packed pass keeps, lane by lane, the least and the greatest entry it saw: around the largest point
+// count it takes, and past it, an index just inside or just outside the shell, and a count that would
+// read as 3 in 16 bits, are judged in every lane of both faces of a register as the face-by-face checks
+// judge them.
+TEST_F(ShellChecks, EntriesAtTheEdgesOfTheIndexRangeAreJudgedInEveryLane)
+{
+    const struct {
+        const char *what;
+        int lane;
+        int value;   // relative to the point count when relative
+        bool relative;
+        const char *message;   // null: no fault
+    } faults[] = {
+        {"last point", 1, -1, true, nullptr},
+        {"last point", 2, -1, true, nullptr},
+        {"last point", 3, -1, true, nullptr},
+        {"point past the end", 1, 0, true, "a face names a point outside the shell at entry "},
+        {"point past the end", 2, 0, true, "a face names a point outside the shell at entry "},
+        {"point past the end", 3, 0, true, "a face names a point outside the shell at entry "},
+        {"point 65,536 past the first", 2, 65536, false, "a face names a point outside the shell at entry "},
+        {"count of 3 plus 65,536", 0, 3 + 65536, false, "the face list ends inside a face at entry "},
+        {"count of 3 minus 65,536", 0, 3 - 65536, false, "a face needs at least 3 vertices; face list entry "},
+    };
+    constexpr int kTriangles = 13;
+    for (int points : {32766, 32767, 32768}) {
+        const std::vector<float> coordinates = stripPoints(points);
+        for (int at : {0, 3, 4, 7, 8, 12}) {
+            for (const auto &fault : faults) {
+                std::vector<int> faces = stripTriangles(kTriangles);
+                const int entry = 4 * at + fault.lane;
+                faces[static_cast<std::size_t>(entry)] = fault.relative ? points + fault.value : fault.value;
+                const Outcome outcome = insert(coordinates, faces);
+                const std::string where = std::string(fault.what) + " in lane " + std::to_string(fault.lane) + ", " +
+                                          std::to_string(points) + " points, at " + std::to_string(at);
+                if (!fault.message) {
+                    EXPECT_LT(outcome.key, -1) << where;
+                    GraphicsDb_Geometry g{};
+                    ASSERT_EQ(GraphicsDb_Inspect_Geometry(outcome.key, &g), 1) << where;
+                    EXPECT_EQ(std::vector<int>(g.face_list, g.face_list + g.face_list_length), faces) << where;
+                    continue;
+                }
+                EXPECT_EQ(outcome.key, -1) << where;
+                EXPECT_EQ(outcome.code, GRAPHICSDB_E_BAD_GEOMETRY) << where;
+                EXPECT_EQ(outcome.message, fault.message + std::to_string(entry)) << where;
+            }
+        }
+    }
+}
+
 TEST_F(ShellChecks, ALastTriangleWithTooManyVerticesEndsTheListInsideIt)
 {
     for (int triangles : {1, 4, 5}) {
