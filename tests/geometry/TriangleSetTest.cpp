@@ -170,8 +170,8 @@ TEST_F(TriangleSetTest, NormalsGoToTheFirstVertices)
     EXPECT_EQ(GraphicsDb_Open_Depth(), openDepth_) << "geometry and vertices are closed again";
 }
 
-// Each normal's x and y are widened to the library's doubles together, z alone: every component must reach
-// its own place unchanged, to the bit, extreme and signed-zero values included.
+// Each normal is widened to the library's doubles as two overlapping pairs, (x, y) and (y, z): every
+// component must reach its own place unchanged, to the bit, extreme and signed-zero values included.
 TEST_F(TriangleSetTest, NormalsArriveBitForBitInTheirOwnComponents)
 {
     const float most = std::numeric_limits<float>::max();
