@@ -79,6 +79,55 @@ TEST_F(ShellChecks, ExtremeFiniteCoordinatesAreTaken)
     EXPECT_EQ(outcome.code, 0);
 }
 
+// The coordinates are added up first: a finite sum clears them all, and any other sum is settled value
+// by value. Finite values too large to add up are therefore taken, in every lane and every size of
+// input, and a fault among them, or a pair of faults whose sum would cancel, is still refused.
+TEST_F(ShellChecks, FiniteCoordinatesTooLargeToAddUpAreTakenAndFaultsAmongThemAreNot)
+{
+    const float most = std::numeric_limits<float>::max();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char *what;
+        float fill;          // every coordinate
+        float first;         // placed at `at`, then
+        float second;        // placed at the last coordinate when not 0
+        bool taken;
+    } cases[] = {
+        {"all greatest", most, most, 0.0f, true},
+        {"all least", -most, -most, 0.0f, true},
+        {"greatest and least", most, -most, 0.0f, true},
+        {"a NaN among the greatest", most, nan, 0.0f, false},
+        {"an infinity among the least", -most, infinity, 0.0f, false},
+        {"two infinities that cancel", 1.0f, infinity, -infinity, false},
+        {"a NaN among small values", 1.0f, nan, 0.0f, false},
+    };
+    for (int count : {1, 2, 5, 6, 16, 17, 52, 86, 100}) {
+        const int coordinates = 3 * count;
+        for (int at : {0, 1, 3, 15, 16, coordinates - 2}) {
+            if (at < 0 || at >= coordinates - 1)
+                continue;
+            for (const auto &c : cases) {
+                std::vector<float> points(static_cast<std::size_t>(coordinates), c.fill);
+                points[static_cast<std::size_t>(at)] = c.first;
+                if (c.second != 0.0f)
+                    points.back() = c.second;
+                const Outcome outcome = insert(points, {});
+                const std::string where = std::string(c.what) + ", " + std::to_string(count) + " points, at " +
+                                          std::to_string(at);
+                if (c.taken) {
+                    EXPECT_LT(outcome.key, -1) << where;
+                    EXPECT_EQ(outcome.code, 0) << where;
+                    continue;
+                }
+                EXPECT_EQ(outcome.key, -1) << where;
+                EXPECT_EQ(outcome.code, GRAPHICSDB_E_BAD_GEOMETRY) << where;
+                EXPECT_EQ(outcome.message, "a coordinate is NaN or infinite") << where;
+            }
+        }
+    }
+}
+
 struct FaceFault {
     const char *what;
     int lane;        // 0 the count, 1 to 3 an index
