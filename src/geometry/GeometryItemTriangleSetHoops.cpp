@@ -82,7 +82,7 @@ void storeFour(int* at, __m128 lanes)
 
 // Writes (3, a, b, c) per triangle: this runs for every triangle of a model. Each face after the first
 // is one register: the four indices that end with its own three, loaded from one before them, with the
-// count put over the first lane.
+// count put over the first lane. Eight faces a step: three instructions each, and the loop's own once.
 void writeSeparateTriangles(const int* indices, int indexCount, int* out)
 {
     const int triangles = indexCount / kTriangleVertexCount;
@@ -91,7 +91,7 @@ void writeSeparateTriangles(const int* indices, int indexCount, int* out)
     }
     writeTriangles(indices, 1, out);   // no index lies before the first face's
     const __m128 count = _mm_castsi128_ps(_mm_set1_epi32(kTriangleVertexCount));
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (int t = 1; t < triangles; ++t) {
         storeFour(out + t * (kTriangleVertexCount + 1),
                   _mm_move_ss(loadFour(indices + t * kTriangleVertexCount - 1), count));
