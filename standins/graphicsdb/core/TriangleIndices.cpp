@@ -104,6 +104,8 @@ std::size_t packTriangles(const int *faceList, std::size_t triangles, int pointC
     const __m128i high = _mm_setr_epi16(kTriangle, top, top, top, kTriangle, top, top, top);
     PackedRange seen(low, high);
     std::size_t left = triangles;
+    // Two steps a pass: the loop's own instructions are a fifth of a step's.
+#pragma GCC unroll 2
     for (; left > kStep; left -= kStep) {
         const std::size_t t = left - kStep;
         const int *faces = faceList + kFace * t;

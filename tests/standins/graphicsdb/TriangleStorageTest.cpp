@@ -73,7 +73,7 @@ TEST_F(TriangleStorage, EveryTriangleCountReadsBackAsInserted)
 {
     for (int pointCount : {3, 52, 32767}) {
         std::vector<float> points(3 * static_cast<std::size_t>(pointCount), 0.5f);
-        for (int triangles : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 100, 101}) {
+        for (int triangles : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 20, 21, 24, 25, 100, 101}) {
             std::vector<int> faces;
             for (int t = 0; t < triangles; ++t)
                 faces.insert(faces.end(), {3, (7 * t) % pointCount, (7 * t + 1 + t / 3) % pointCount,
