@@ -268,7 +268,7 @@ void GeometryItemTriangleSetHoops::setVertexNormals(const float* normals, int no
 {
     HC_Open_Geometry(key);
     // Unrolled: the loop runs for every vertex of a model.
-#pragma GCC unroll 2
+#pragma GCC unroll 4
     for (int v = 0; v < normalCount / 3; ++v) {
         HC_Open_Vertex(v);
         setNormal(normals + 3 * v);
