@@ -9,7 +9,9 @@
 #include "kavlocore/IView3D.h"
 #include "kavlocore/Node.h"
 
+#include <array>
 #include <climits>
+#include <cstddef>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -29,16 +31,35 @@ const char* const kCannotCreateNode = "Cannot create node";
 const char* const kOptimizeOptions = "collapse matrices = on, merge shells = on, discard user data = on";
 constexpr unsigned long long kRootId = 1;
 
-// Each 16-bit unit keeps its low 8 bits.
-std::string narrow(const WideString& name)
-{
-    std::string narrowed;
-    narrowed.reserve(name.size());
-    for (const WideChar unit : name) {
-        narrowed.push_back(static_cast<char>(static_cast<unsigned char>(unit & 0xFF)));
+// A node's name as the segment manager takes it, each 16-bit unit keeping its low 8 bits: written into
+// a buffer on the stack while it is short, as nearly every name is, so that opening a group node's
+// segment makes no string; a longer name goes into a string of its own.
+class NarrowName {
+public:
+    explicit NarrowName(const WideString& name)
+    {
+        char* out = local_.data();
+        if (name.size() >= local_.size()) {
+            long_.resize(name.size());
+            out = &long_[0];
+        }
+        for (const WideChar unit : name) {
+            *out++ = static_cast<char>(static_cast<unsigned char>(unit & 0xFF));
+        }
+        *out = '\0';
+        text_ = name.size() >= local_.size() ? long_.c_str() : local_.data();
     }
-    return narrowed;
-}
+    NarrowName(const NarrowName&) = delete;
+    NarrowName& operator=(const NarrowName&) = delete;
+
+    const char* c_str() const { return text_; }
+
+private:
+    static constexpr std::size_t kLocalLength = 64;   // with the terminator
+    std::array<char, kLocalLength> local_;
+    std::string long_;
+    const char* text_ = nullptr;
+};
 
 // Ids at or above 2^63 cannot be keys: read as signed they would name native keys elsewhere.
 bool isKeyRange(const unsigned long long& id)
@@ -200,7 +221,7 @@ bool View3DAdapterHoops::CreateNode(const unsigned long long& id, const WideStri
     child->SetName(name);
     push(child);
     if (getNodeType(child) == Group) {
-        segmentManager_->OpenSegmentAndRenumber(narrow(name).c_str(), id);
+        segmentManager_->OpenSegmentAndRenumber(NarrowName(name).c_str(), id);
     }
     return true;
 }

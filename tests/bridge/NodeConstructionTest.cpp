@@ -326,6 +326,50 @@ TEST_F(NodeConstructionTest, SegmentManagerRefusalsPassThroughCreateNode)
     ExpectNothingOpenBeyondPicture();
 }
 
+// A group node's name is narrowed on the stack while it is short and into a string past that: on both
+// sides of the limit, a name opens the node's segment whatever its units, and a name whose first unit
+// narrows to nothing is refused as an empty one.
+TEST_F(NodeConstructionTest, NamesOfEveryLengthOpenTheirSegmentAndOnesNarrowingToNothingAreRefused)
+{
+    const struct {
+        const char* what;
+        std::u16string name;
+        bool opens;
+    } cases[] = {
+        {"one unit", u"a", true},
+        {"62 units", std::u16string(62, u'b'), true},
+        {"63 units", std::u16string(63, u'c'), true},
+        {"64 units", std::u16string(64, u'd'), true},
+        {"65 units", std::u16string(65, u'e'), true},
+        {"300 units", std::u16string(300, u'f'), true},
+        {"units above a byte", u"\u0141\u00e9\u4e2dx", true},
+        {"64 units above a byte", std::u16string(64, u'\u0141'), true},
+        {"a first unit of low byte 0", u"\u0100abc", false},
+        {"a long name whose first unit has low byte 0", u"\u0200" + std::u16string(100, u'g'), false},
+        {"empty", u"", false},
+    };
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    const StackDepths depths = Depths();
+    unsigned long long id = 100;
+    for (const auto& c : cases) {
+        ++id;
+        if (c.opens) {
+            ASSERT_TRUE(Adapter().CreateNode(id, c.name)) << c.what;
+            EXPECT_EQ(Segments().GetCurrentOpenSegment(), static_cast<long long>(id)) << c.what;
+            EXPECT_EQ(Depths().segments, depths.segments + 1) << c.what;
+        } else {
+            expectThrow<std::invalid_argument>([&] { Adapter().CreateNode(id, c.name); },
+                                               "Cannot open HOOPS segment without a name OpenSegmentAndRenumber()");
+            EXPECT_EQ(Depths().segments, depths.segments) << c.what;
+        }
+        Adapter().CloseNode();
+        ExpectDepths(depths);
+    }
+    Adapter().EndConstruction();
+    ExpectNothingOpenBeyondPicture();
+}
+
 TEST_F(NodeConstructionTest, WideNamesStayOnTheHostNode)
 {
     Adapter().StartConstruction(nullptr);
