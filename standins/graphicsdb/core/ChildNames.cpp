@@ -54,10 +54,15 @@ bool ChildNames::insert(Segment &segment, std::size_t hash)
 {
     if (slots_ && slots_[probe(segment.name(), hash)].segment != nullptr)
         return false;
+    insertAbsent(segment, hash);
+    return true;
+}
+
+void ChildNames::insertAbsent(Segment &segment, std::size_t hash)
+{
     if ((static_cast<std::size_t>(used_) + 1) * 2 > capacity())
         rehash(slots_ ? bits_ + 1 : kMinimumBits);
     insertNew(hash, segment);
-    return true;
 }
 
 void ChildNames::erase(std::string_view name)

@@ -25,6 +25,9 @@ public:
     bool insert(Segment &segment);
     // As insert, given the name's FoldedHash.
     bool insert(Segment &segment, std::size_t nameHash);
+    // As insert, for a segment whose name no child has (its caller has just looked it up): no probe
+    // for the name first.
+    void insertAbsent(Segment &segment, std::size_t nameHash);
     // Forgets whichever child has the name.
     void erase(std::string_view name);
     std::size_t size() const { return used_; }

@@ -164,6 +164,8 @@ private:
     // Path resolution; create=true creates what is missing.
     Segment *resolvePath(const char *pathname, bool create, bool report);
     Segment *resolveSplit(const char *pathname, bool create, bool report);
+    // A new subsegment of owner, under a name that none of owner's children has: its callers have just
+    // looked the name up.
     Segment *newSegment(Segment &owner, const std::string &name);
     // As newSegment, given the name's FoldedHash.
     Segment *newSegment(Segment &owner, std::string name, std::size_t nameHash);

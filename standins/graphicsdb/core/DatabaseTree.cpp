@@ -318,7 +318,7 @@ Segment *Database::newSegment(Segment &owner, std::string name, std::size_t name
     segment->setPathLength(pathLength);
     keys_.addNative(*segment);
     try {
-        owner.attachChild(*segment, nameHash);
+        owner.attachNewChild(*segment, nameHash);
     } catch (...) {
         keys_.removeNative(segment->nativeKey());
         throw;

@@ -51,6 +51,13 @@ void Segment::attachChild(Segment &child, std::size_t nameHash)
     ++counts_[static_cast<int>(Kind::Segment)];
 }
 
+void Segment::attachNewChild(Segment &child, std::size_t nameHash)
+{
+    children_.insertAbsent(child, nameHash);   // first, as in attachChild
+    items_.pushBack(child, *this);
+    ++counts_[static_cast<int>(Kind::Segment)];
+}
+
 void Segment::detach(Object &item)
 {
     if (item.isSegment()) {

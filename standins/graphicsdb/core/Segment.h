@@ -51,6 +51,8 @@ public:
     void attach(Object &item);
     // As attach, for a subsegment whose name's FoldedHash is known.
     void attachChild(Segment &child, std::size_t nameHash);
+    // As attachChild, for a new subsegment whose name no child has (its maker has just looked it up).
+    void attachNewChild(Segment &child, std::size_t nameHash);
     void detach(Object &item);
     bool bindLocalKey(HC_KEY key, Object &item);   // false on a clash with another item
     void unbindLocalKey(HC_KEY key);

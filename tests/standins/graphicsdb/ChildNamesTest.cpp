@@ -81,4 +81,36 @@ TEST_F(GraphicsDbTest, AChildNameDiffersFromItsSiblingsInMoreThanCase)
     EXPECT_EQ(object(GraphicsDb_Lookup("/parent")).item_count, 2);
 }
 
+// A segment made under a name just looked up joins its owner's table without a second look; one moved
+// in from elsewhere is checked against the table first. Made and moved children, interleaved through
+// the table's growth, are all found under any case, and a move onto a name taken is refused.
+TEST_F(GraphicsDbTest, ChildrenMadeAndChildrenMovedInShareOneTable)
+{
+    constexpr int kChildren = 40;
+    std::vector<HC_KEY> keys;
+    for (int i = 0; i < kChildren; ++i) {
+        const std::string name = "Child" + std::to_string(i);
+        if (i % 3 == 1) {
+            const HC_KEY made = HC_Create_Segment(("/elsewhere/" + name).c_str());
+            HC_Move_By_Key(made, "/parent");
+            keys.push_back(made);
+        } else {
+            keys.push_back(HC_Create_Segment(("/parent/" + name).c_str()));
+        }
+        ASSERT_EQ(GraphicsDb_Error_Count(), 0) << name;
+        for (int j = 0; j <= i; ++j) {
+            const std::string other = "/parent/child" + std::to_string(j);
+            EXPECT_EQ(GraphicsDb_Lookup(other.c_str()), keys[static_cast<std::size_t>(j)]) << other << " after " << i;
+        }
+    }
+    EXPECT_EQ(object(GraphicsDb_Lookup("/parent")).item_count, kChildren);
+    EXPECT_EQ(GraphicsDb_Lookup("/elsewhere/Child1"), -1);
+    const HC_KEY clash = HC_Create_Segment("/elsewhere/CHILD7");
+    HC_Move_By_Key(clash, "/parent");
+    EXPECT_NE(GraphicsDb_Error_Count(), 0);
+    EXPECT_EQ(GraphicsDb_Lookup("/parent/child7"), keys[7]);
+    EXPECT_EQ(GraphicsDb_Lookup("/elsewhere/Child7"), clash);
+    EXPECT_EQ(object(GraphicsDb_Lookup("/parent")).item_count, kChildren);
+}
+
 } // namespace
