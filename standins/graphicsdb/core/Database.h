@@ -269,11 +269,13 @@ inline const Frame *Database::vertexOpenable(int offset) const
 
 // A check for the common way only: a sum of three values is finite only when each of them is (a NaN or
 // an infinity makes it NaN or infinite). Finite values whose sum overflows go the general way, which
-// checks each.
+// checks each. A finite sum less itself is exactly 0 and any other is NaN, so that asking whether the
+// difference is a number needs no zero to compare with.
 inline bool sumFinite(double x, double y, double z)
 {
     const double sum = x + y + z;
-    return sum - sum == 0.0;
+    const double difference = sum - sum;
+    return difference == difference;
 }
 
 inline const Frame *Database::vertexFrame() const
