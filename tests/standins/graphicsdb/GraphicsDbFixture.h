@@ -21,15 +21,22 @@ inline std::string TestNameOf(const char *text)
     return name;
 }
 
-// Gives the picture a square window of the given side and an orthographic camera on the z axis, so that
-// world x and y from -1 to 1 are window x and y.
-inline void ShowWorldSquare(const char *picture, int pixels)
+// Gives the picture a window of width x height pixels and a camera at (0, 0, 10) looking down the z axis,
+// y up, whose field at the origin is fieldWidth x fieldHeight.
+inline void LookDownZ(const char *picture, int width, int height, double fieldWidth, double fieldHeight,
+                      const char *projection = "orthographic")
 {
-    ASSERT_EQ(GraphicsDb_Set_Window(picture, pixels, pixels), 1);
+    ASSERT_EQ(GraphicsDb_Set_Window(picture, width, height), 1);
     const double eye[3] = {0, 0, 10};
     const double target[3] = {0, 0, 0};
     const double up[3] = {0, 1, 0};
-    ASSERT_EQ(GraphicsDb_Set_Camera(picture, eye, target, up, 2, 2, "orthographic"), 1);
+    ASSERT_EQ(GraphicsDb_Set_Camera(picture, eye, target, up, fieldWidth, fieldHeight, projection), 1);
+}
+
+// A square window of the given side, so that world x and y from -1 to 1 are window x and y.
+inline void ShowWorldSquare(const char *picture, int pixels)
+{
+    LookDownZ(picture, pixels, pixels, 2, 2);
 }
 
 class GraphicsDbTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // Pictures whose width is a power of two, whose rows the renderer pads in memory, show what pictures
 // of other widths show: faces, edges and markers land on the same pixels.
+#include "GraphicsDbFixture.h"
 #include "graphicsdb/embedding.h"
 #include "hoops/hc.h"
 
@@ -19,12 +20,7 @@ constexpr int kHeight = 41;
 std::vector<unsigned char> Picture(int width)
 {
     GraphicsDb_Reset();
-    EXPECT_EQ(GraphicsDb_Set_Window(kPicture, width, kHeight), 1);
-    const double eye[3] = {0, 0, 10};
-    const double target[3] = {0, 0, 0};
-    const double up[3] = {0, 1, 0};
-    EXPECT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, (width - 1) / 10.0, (kHeight - 1) / 10.0, "orthographic"),
-              1);
+    LookDownZ(kPicture, width, kHeight, (width - 1) / 10.0, (kHeight - 1) / 10.0);
     HC_Open_Segment(kPicture);
     HC_Set_Visibility("lights = off");
     HC_Set_Color_By_Value("faces", "RGB", 0.9, 0.3, 0.1);

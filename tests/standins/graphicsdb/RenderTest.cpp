@@ -562,6 +562,25 @@ protected:
         Render();
         return image_;
     }
+
+    // The same points twice: as the points of a shell whose faces and edges are off, below "shell",
+    // and as marker items, below "markers".
+    void InsertShellPointsAndMarkers(const std::vector<float> &points, const int *faces, int faceListLength)
+    {
+        HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
+        HC_Open_Segment("points");
+        HC_Set_Visibility("faces = off, edges = off");
+        HC_Insert_Shell(static_cast<int>(points.size() / 3), points.data(), faceListLength, faces);
+        HC_Close_Segment();
+        HC_Close_Segment();
+        HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
+        HC_Open_Segment("items");
+        for (std::size_t i = 0; i < points.size(); i += 3) {
+            HC_Insert_Marker(points[i], points[i + 1], points[i + 2]);
+        }
+        HC_Close_Segment();
+        HC_Close_Segment();
+    }
 };
 
 struct MeshCase {
@@ -821,20 +840,7 @@ TEST_P(RenderShellPointsTest, PointsOfAShellShowAsMarkerItemsThereDo)
     HC_Close_Segment();
     // Points overlapping one another, and points whose marker the window edge cuts.
     const MeshCase mesh = Grid("", 7, 1.02);
-    HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
-    HC_Open_Segment("points");
-    HC_Set_Visibility("faces = off, edges = off");
-    HC_Insert_Shell(static_cast<int>(mesh.points.size() / 3), mesh.points.data(), static_cast<int>(mesh.faces.size()),
-                    mesh.faces.data());
-    HC_Close_Segment();
-    HC_Close_Segment();
-    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
-    HC_Open_Segment("items");
-    for (std::size_t i = 0; i < mesh.points.size(); i += 3) {
-        HC_Insert_Marker(mesh.points[i], mesh.points[i + 1], mesh.points[i + 2]);
-    }
-    HC_Close_Segment();
-    HC_Close_Segment();
+    InsertShellPointsAndMarkers(mesh.points, mesh.faces.data(), static_cast<int>(mesh.faces.size()));
     const std::vector<unsigned char> points = RenderOnly("shell", "markers");
     EXPECT_GT(Count(kBlue), 0);
     EXPECT_EQ(points, RenderOnly("markers", "shell"));
@@ -864,20 +870,7 @@ TEST_F(RenderSameImageTest, PointsOfAShellInPerspectiveShowAsMarkerItemsThereDo)
     for (std::size_t k = 0; k < 5; ++k) {
         mesh.points[3 * (7 * k + 3) + 2] = depths[k];
     }
-    HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
-    HC_Open_Segment("points");
-    HC_Set_Visibility("faces = off, edges = off");
-    HC_Insert_Shell(static_cast<int>(mesh.points.size() / 3), mesh.points.data(), static_cast<int>(mesh.faces.size()),
-                    mesh.faces.data());
-    HC_Close_Segment();
-    HC_Close_Segment();
-    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
-    HC_Open_Segment("items");
-    for (std::size_t i = 0; i < mesh.points.size(); i += 3) {
-        HC_Insert_Marker(mesh.points[i], mesh.points[i + 1], mesh.points[i + 2]);
-    }
-    HC_Close_Segment();
-    HC_Close_Segment();
+    InsertShellPointsAndMarkers(mesh.points, mesh.faces.data(), static_cast<int>(mesh.faces.size()));
     const std::vector<unsigned char> points = RenderOnly("shell", "markers");
     EXPECT_GT(Count(kBlue), 40);
     EXPECT_EQ(points, RenderOnly("markers", "shell"));
@@ -963,19 +956,7 @@ TEST_P(RenderMarkerMarginTest, PointsNearTheWindowEdgeShowAsMarkerItemsThereDo)
         points.insert(points.end(), {static_cast<float>((p[0] - 50) / 50), static_cast<float>((50 - p[1]) / 50), 0.0f});
     }
     const int faces[] = {3, 0, 1, 2, 3, 0, 2, 3};
-    HC_Open_Segment((std::string(kPicture) + "/shell").c_str());
-    HC_Open_Segment("points");
-    HC_Set_Visibility("faces = off, edges = off");
-    HC_Insert_Shell(4, points.data(), 8, faces);
-    HC_Close_Segment();
-    HC_Close_Segment();
-    HC_Open_Segment((std::string(kPicture) + "/markers").c_str());
-    HC_Open_Segment("items");
-    for (std::size_t i = 0; i < points.size(); i += 3) {
-        HC_Insert_Marker(points[i], points[i + 1], points[i + 2]);
-    }
-    HC_Close_Segment();
-    HC_Close_Segment();
+    InsertShellPointsAndMarkers(points, faces, 8);
     const std::vector<unsigned char> shell = RenderOnly("shell", "markers");
     EXPECT_GT(Count(kBlue), 4 * 20);
     EXPECT_EQ(shell, RenderOnly("markers", "shell"));

@@ -1,6 +1,7 @@
 // The renderer draws row bands of a frame on as many threads as the processors the calling thread may
 // run on. The image must not depend on how many that is: the same frame drawn with the thread pinned
 // to one processor, to two, and to all it had is the same byte for byte.
+#include "GraphicsDbFixture.h"
 #include "graphicsdb/embedding.h"
 #include "hoops/hc.h"
 
@@ -235,13 +236,7 @@ protected:
     void SetUp() override
     {
         GraphicsDb_Reset();
-        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kWidth, kHeight), 1);
-        const double eye[3] = {0, 0, 10};
-        const double target[3] = {0, 0, 0};
-        const double up[3] = {0, 1, 0};
-        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, (kWidth - 1) / 10.0, (kHeight - 1) / 10.0,
-                                        "orthographic"),
-                  1);
+        LookDownZ(kPicture, kWidth, kHeight, (kWidth - 1) / 10.0, (kHeight - 1) / 10.0);
         HC_Open_Segment(kPicture);
         HC_Set_Visibility("edges = on, vertices = on, lights = off");
         HC_Set_Color_By_Value("faces", "RGB", 0.9, 0.8, 0.2);

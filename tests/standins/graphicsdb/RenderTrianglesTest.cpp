@@ -1,6 +1,7 @@
 // The triangles of a shell of triangles, which the renderer draws as one mesh (small ones by a way of
 // their own), against the same triangles in a shell that also holds a larger face, whose triangles are
 // drawn one by one: the same pixels, with the same coverage, colours and depth test.
+#include "GraphicsDbFixture.h"
 #include "graphicsdb/embedding.h"
 #include "hoops/hc.h"
 
@@ -38,11 +39,7 @@ protected:
     static std::vector<unsigned char> Picture(const std::vector<Triangle> &triangles, bool alone, bool oneColor)
     {
         GraphicsDb_Reset();
-        EXPECT_EQ(GraphicsDb_Set_Window(kPicture, kWidth, kHeight), 1);
-        const double eye[3] = {0, 0, 10};
-        const double target[3] = {0, 0, 0};
-        const double up[3] = {0, 1, 0};
-        EXPECT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 6, 4, "orthographic"), 1);
+        LookDownZ(kPicture, kWidth, kHeight, 6, 4);
         HC_Open_Segment(kPicture);
         HC_Set_Visibility("lights = off, edges = off, vertices = off");
         HC_Open_Segment("backdrop");
