@@ -199,6 +199,50 @@ inline void projectPairInFront(const Matrix4 &m, double minimumW, const WindowRe
     sides[1] = static_cast<unsigned char>(marked[1]);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four doubles at once, in the 32-byte registers that most x86-64 processors have (asked for at run time):
+// the same IEEE operations lane by lane, so the same bits. Only "avx" is asked for, not "fma", so that no
+// multiply and add can be fused into one rounding.
+using WideLanes = double __attribute__((vector_size(32)));
+using WideLaneMask = std::int64_t __attribute__((vector_size(32)));
+
+bool hasWideLanes()
+{
+    static const bool has = __builtin_cpu_supports("avx") != 0;
+    return has;
+}
+
+// projectPairInFront for four points at a time, as many groups of four as count holds; returns how many
+// points it has done.
+__attribute__((target("avx"))) std::size_t projectFoursInFront(const Matrix4 &m, double minimumW,
+                                                              const WindowRect &limits, const float *points,
+                                                              std::size_t count, Vec3 *window,
+                                                              unsigned char *sides)
+{
+    std::size_t done = 0;
+    for (; done + 4 <= count; done += 4) {
+        const float *p = points + 3 * done;
+        const WideLanes x{p[0], p[3], p[6], p[9]};
+        const WideLanes y{p[1], p[4], p[7], p[10]};
+        const WideLanes z{p[2], p[5], p[8], p[11]};
+        // As Matrix4::apply adds them up.
+        const WideLanes w = x * m[3] + y * m[7] + z * m[11] + m[15];
+        const WideLanes wx = (x * m[0] + y * m[4] + z * m[8] + m[12]) / w;
+        const WideLanes wy = (x * m[1] + y * m[5] + z * m[9] + m[13]) / w;
+        const WideLanes wz = (x * m[2] + y * m[6] + z * m[10] + m[14]) / w;
+        const WideLaneMask shows = w > minimumW;
+        const WideLaneMask beyond = ((wx < limits.left) & kBeyondLeft) | ((wx > limits.right) & kBeyondRight) |
+                                    ((wy < limits.bottom) & kBeyondBottom) | ((wy > limits.top) & kBeyondTop);
+        const WideLaneMask marked = shows & (beyond | kProjects);
+        for (int k = 0; k < 4; ++k) {
+            window[done + k] = {wx[k], wy[k], wz[k]};
+            sides[done + k] = static_cast<unsigned char>(marked[k]);
+        }
+    }
+    return done;
+}
+#endif
+
 } // namespace
 
 inline bool AreaSelector::project(const float *point, Vec3 &window) const
@@ -414,8 +458,13 @@ void AreaSelector::scanShell(const ShellBvh &bvh, const Shell &shell, bool verti
         }
     };
     if (perspective && minimumW >= 0.0) {
-        // Two at a time, the last odd one alone.
+        // Four at a time where the processor can, then two at a time, the last odd one alone.
         std::size_t paired = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (hasWideLanes()) {
+            paired = projectFoursInFront(objectToWindow, minimumW, limits, points, pointCount, projected, sides);
+        }
+#endif
         for (; paired + 2 <= pointCount; paired += 2) {
             projectPairInFront(objectToWindow, minimumW, limits, points + 3 * paired, projected + paired,
                                sides + paired);

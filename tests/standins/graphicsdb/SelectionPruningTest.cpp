@@ -223,8 +223,9 @@ TEST_F(SelectionPruningTest, SmallShellsScannedWholeAnswerAsTheirHierarchySearch
     // A small shell of triangles is scanned face by face; the same shell with one more face, a quad far
     // outside every area, is searched through its hierarchy. Every entry must come out the same, hit point
     // and all, under each visibility, with loose points, and with a perspective camera close enough for
-    // some vertices to lie too near it. In perspective the scan projects the points two at a time, so an
-    // odd number of points is tried too.
+    // some vertices to lie too near it. In perspective the scan projects the points four at a time where
+    // the processor can (else two), and the rest one or two at a time: every number of points left over
+    // is tried.
     const struct {
         const char *name;
         const char *visibility;
@@ -243,10 +244,14 @@ TEST_F(SelectionPruningTest, SmallShellsScannedWholeAnswerAsTheirHierarchySearch
         {"perspective, an odd number of points", "", "perspective", 3.0, 1},
         {"perspective, vertices only, an odd number of points", "faces=off, edges=off", "perspective", 3.0, 1},
         {"perspective, too near, an odd number of points", "", "perspective", 0.12, 1},
+        {"perspective, points in fours", "", "perspective", 3.0, 0},
+        {"perspective, three points past the fours", "", "perspective", 3.0, 3},
+        {"perspective, too near, three points past the fours", "", "perspective", 0.12, 3},
+        {"perspective, vertices only, three points past the fours", "faces=off, edges=off", "perspective", 3.0, 3},
     };
     for (const auto &c : cases) {
         std::vector<float> withPoints = sphere_.points;
-        const float loose[] = {0.0f, 0.0f, 0.0f, 0.05f, 0.02f, 0.08f};   // used by no face
+        const float loose[] = {0.0f, 0.0f, 0.0f, 0.05f, 0.02f, 0.08f, -0.03f, 0.06f, 0.01f};   // used by no face
         withPoints.insert(withPoints.end(), loose, loose + 3 * c.loosePoints);
         std::vector<float> farPoints = withPoints;
         farPoints.insert(farPoints.end(), {50, 50, 50, 51, 50, 50, 51, 51, 50, 50, 51, 50});
