@@ -3,6 +3,7 @@
 // at once would give it.
 #pragma once
 
+#include "graphicsdb/render/Headlight.h"
 #include "graphicsdb/render/RenderTarget.h"
 #include "graphicsdb/render/ScreenVertex.h"
 
@@ -50,6 +51,24 @@ struct DrawCommand {
     int rowLast = 0;
 };
 
+// How the points of a kept triangles call are coloured by the threads that replay its list, before they
+// replay it, rather than by the caller: each point its own colour (colors[i] where colorSet[i], else
+// `color`) shaded by the light on its normal, which every point has.
+struct PointShading {
+    const float *normals = nullptr;          // three a point
+    const unsigned char *normalSet = nullptr; // all set
+    const float *colors = nullptr;           // three a point, or null for `color` at every point
+    const unsigned char *colorSet = nullptr;
+    Rgb color;
+    Headlight light;
+};
+
+// A kept triangles call whose points wait for their colours.
+struct ShadedCall {
+    std::size_t command = 0;   // in the list's commands
+    PointShading shading;
+};
+
 struct DrawList {
     // Kept calls are replayed once this many points wait.
     static constexpr std::size_t kFlushPoints = 1u << 15;
@@ -74,6 +93,7 @@ struct DrawList {
         colors.clear();
         offsets.clear();
         offsetRowStarts.clear();
+        shaded.clear();
         hasLastStamp = false;
     }
 
@@ -85,6 +105,7 @@ struct DrawList {
     // Stamp pixels: byte offsets (RenderTarget::byteOffset) sorted by row, and where each row starts.
     std::vector<std::ptrdiff_t> offsets;
     std::vector<std::uint32_t> offsetRowStarts;
+    std::vector<ShadedCall> shaded;
     // The stamp pixels kept last, as the caller gave them, which a stamp with the same pixels shares.
     bool hasLastStamp = false;
     KeptStamp lastStamp;

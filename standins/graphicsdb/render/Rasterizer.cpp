@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -1186,6 +1187,31 @@ void stampPoints(RenderTarget &target, const ScreenVertex *points, const unsigne
 // takes another band, and few, since calls that reach into several bands are set up in each.
 constexpr unsigned kBandsPerThread = 8;
 
+// The colours PointShading gives the points, as a painter colouring them itself gives them: the light's
+// intensities a run of points at a time (runs of an even length, so that they pair normals as one call
+// over all of them would).
+void shadePoints(ScreenVertex *points, std::size_t count, const PointShading &shading)
+{
+    constexpr std::size_t kRun = 64;
+    float intensity[kRun];
+    for (std::size_t i = 0; i < count; i += kRun) {
+        const std::size_t n = std::min(kRun, count - i);
+        shading.light.intensities(shading.normals + 3 * i, shading.normalSet + i, n, intensity);
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t point = i + k;
+            Rgb color = shading.color;
+            if (shading.colors != nullptr && shading.colorSet[point]) {
+                const float *v = shading.colors + 3 * point;
+                color = Rgb{v[0], v[1], v[2]};
+            }
+            points[point].color = Headlight::shade(color, intensity[k]);
+        }
+    }
+}
+
+// Shaded calls a task of the shading phase takes, at most: many, so that threads even out.
+constexpr std::size_t kShadedCallsPerTask = 16;
+
 } // namespace
 
 // A frame left early (something threw) may still have workers replaying a list this object owns.
@@ -1230,13 +1256,52 @@ void Rasterizer::finishHandedOff()
     handedOff_ = nullptr;
 }
 
+int Rasterizer::shadingTasks(const DrawList &list)
+{
+    return static_cast<int>((list.shaded.size() + kShadedCallsPerTask - 1) / kShadedCallsPerTask);
+}
+
+void Rasterizer::shade(DrawList &list, int task)
+{
+    // Each call has points of its own in the list and a command of its own: tasks write apart.
+    const std::size_t first = static_cast<std::size_t>(task) * kShadedCallsPerTask;
+    const std::size_t last = std::min(list.shaded.size(), first + kShadedCallsPerTask);
+    for (std::size_t k = first; k < last; ++k) {
+        const ShadedCall &call = list.shaded[k];
+        DrawCommand &command = list.commands[call.command];
+        ScreenVertex *points = list.points.data() + command.points;
+        shadePoints(points, command.pointCount, call.shading);
+        command.sameColor = oneColor(points, list.valid.data() + command.points, command.pointCount);
+    }
+}
+
+std::function<void(int)> Rasterizer::replayJob(DrawList &list, int &count)
+{
+    const int shading = shadingTasks(list);
+    count = shading + bandCount();
+    shadedTasks_.store(0, std::memory_order_relaxed);
+    // Tasks are handed out in order: every shading task is taken before any band is, and runs to its end
+    // (shading throws nothing), so a band that waits until all are done waits for running tasks only.
+    return [this, &list, shading](int index) {
+        if (index < shading) {
+            shade(list, index);
+            shadedTasks_.fetch_add(1, std::memory_order_release);
+            return;
+        }
+        while (shadedTasks_.load(std::memory_order_acquire) < shading) {
+            std::this_thread::yield();
+        }
+        replay(list, band(index - shading));
+    };
+}
+
 void Rasterizer::handOff()
 {
     finishHandedOff();
     handedOff_ = list_;
-    const DrawList &list = *handedOff_;
-    handedOffTask_ = [this, &list](int index) { replay(list, band(index)); };
-    workers_->start(bandCount(), handedOffTask_);
+    int count = 0;
+    handedOffTask_ = replayJob(*handedOff_, count);
+    workers_->start(count, handedOffTask_);
     list_ = handedOff_ == &lists_[0] ? &lists_[1] : &lists_[0];
     reused_ = nullptr;
 }
@@ -1247,12 +1312,14 @@ void Rasterizer::flush()
     if (list_ == nullptr || list_->empty()) {
         return;
     }
-    const DrawList &list = *list_;
-    const std::function<void(int)> task = [this, &list](int index) { replay(list, band(index)); };
+    int count = 0;
+    const std::function<void(int)> task = replayJob(*list_, count);
     if (workers_ != nullptr) {
-        workers_->run(bandCount(), task);
+        workers_->run(count, task);
     } else {
-        task(0);
+        for (int index = 0; index < count; ++index) {
+            task(index);
+        }
     }
     list_->clear();
     reused_ = nullptr;
@@ -1320,6 +1387,24 @@ void Rasterizer::triangles(const ScreenVertex *points, const unsigned char *vali
     command.allValid = allDrawn(valid, pointCount);
     command.first = list_->indices.size();
     list_->indices.insert(list_->indices.end(), corners, corners + 3 * triangleCount);
+    command.count = triangleCount;
+}
+
+void Rasterizer::shadedTriangles(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                                 const std::uint32_t *corners, std::size_t triangleCount, const PointShading &shading,
+                                 const Paint &paint)
+{
+    // The call takes a copy of the points of its own, so that colouring them later changes no other call.
+    reused_ = nullptr;
+    // keep() may hand the list off: the call's place in it is known only after.
+    DrawCommand &command = keep(points, valid, pointCount);
+    DrawList &list = *list_;
+    list.shaded.push_back(ShadedCall{list.commands.size() - 1, shading});
+    command.kind = DrawCommand::Kind::Triangles;
+    command.paint = paint;
+    command.allValid = allDrawn(valid, pointCount);
+    command.first = list.indices.size();
+    list.indices.insert(list.indices.end(), corners, corners + 3 * triangleCount);
     command.count = triangleCount;
 }
 

@@ -9,6 +9,7 @@
 #include "graphicsdb/render/ScreenVertex.h"
 #include "graphicsdb/viewing/ViewingExport.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,8 @@ public:
     // until it has flushed, and draws nothing on the target meanwhile.
     void keepIn(RenderWorkers *workers);
     void flush();
+    // Whether shell calls are kept (keepIn).
+    bool keeping() const { return list_ != nullptr; }
     // The points the next kept calls read differ from those of the last one, even at the same address;
     // those at `points` have these bounds (PointBounds::of), which a kept call reading them takes.
     void pointsChanged(const ScreenVertex *points, const PointBounds &bounds)
@@ -73,6 +76,11 @@ public:
     // have an image (valid[i] != 0), in order.
     void triangles(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
                    const std::uint32_t *corners, std::size_t triangleCount, const Paint &paint);
+    // triangles() of points whose colours the shading gives, worked out by the threads that replay the
+    // list; only while keeping(). What the shading reads must live until the next flush().
+    void shadedTriangles(const ScreenVertex *points, const unsigned char *valid, std::size_t pointCount,
+                         const std::uint32_t *corners, std::size_t triangleCount, const PointShading &shading,
+                         const Paint &paint);
     // Pixels inside the closed outline by the even-odd rule, in one colour, depth from the outline's plane.
     void polygon(const ScreenVertex *points, int count, const Rgb &color, const Paint &paint);
     // A line `weight` pixels wide (1 .. kMaxLinePixels); `distance` is how far along its polyline the
@@ -104,6 +112,12 @@ private:
     // The stamp pixels (dx[k], dy[k]) of the command in the list, kept there if they are not yet.
     void keepOffsets(DrawCommand &command, const int *dx, const int *dy, std::size_t offsetCount);
     void replay(const DrawList &list, RowBand band);
+    // The shaded calls of a list are coloured by tasks of kShadedCallsPerTask calls each.
+    static int shadingTasks(const DrawList &list);
+    void shade(DrawList &list, int task);
+    // The tasks that replay a list: its shading tasks first, then one a band, which waits until the
+    // shading is done.
+    std::function<void(int)> replayJob(DrawList &list, int &count);
     // The band'th of the bands kept lists are replayed in.
     RowBand band(int index) const;
     int bandCount() const;
@@ -127,6 +141,7 @@ private:
     DrawList *list_ = nullptr;      // the list calls are kept in, if any
     DrawList *handedOff_ = nullptr; // the list the workers replay, if any
     std::function<void(int)> handedOffTask_;
+    std::atomic<int> shadedTasks_{0};   // shading tasks of the job last started that are done
     RenderWorkers *workers_ = nullptr;
     // The pixels of the stamp drawn at once last, as given and as drawn (sorted by row), kept for the next.
     std::vector<int> stampDx_;

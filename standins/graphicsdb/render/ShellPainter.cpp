@@ -29,6 +29,18 @@ Rgb colorAt(const PerElement *colors, int point, const Rgb &fallback)
     return Rgb{v[0], v[1], v[2]};
 }
 
+// Whether each of the shell's points has its own normal.
+bool everyPointHasNormal(const Shell &shell)
+{
+    const VertexAttributes *extras = shell.vertexAttributes();
+    if (extras == nullptr || !extras->normals.any()) {
+        return false;
+    }
+    const unsigned char *set = extras->normals.set.data();
+    const std::size_t n = static_cast<std::size_t>(shell.pointCount());
+    return std::find(set, set + n, static_cast<unsigned char>(0)) == set + n;
+}
+
 } // namespace
 
 void ShellPainter::draw(Shell &shell, const DrawContext &context)
@@ -102,6 +114,20 @@ void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
     const Paint paint = context.paint(look.transmission, 0.0f);
     const PerElement *colors = vertexColors(shell, state, kFaces, kVertexFace);
     const bool lit = state.leafVisible(kLeafLights);
+    const int length = shell.faceListLength();
+    if (lit && raster_.keeping() && length == 4 * shell.faceCount() && everyPointHasNormal(shell)) {
+        // Triangles lit by their own normals: the threads that replay them colour their points, not the walk.
+        collectTriangleCorners(shell);
+        const PerElement &normals = shell.vertexAttributes()->normals;
+        PointShading shading{normals.values.data(), normals.set.data(), nullptr, nullptr, look.color, context.light};
+        if (colors != nullptr) {
+            shading.colors = colors->values.data();
+            shading.colorSet = colors->set.data();
+        }
+        raster_.shadedTriangles(screen_.data(), valid_.data(), screen_.size(), triangleCorners_.data(),
+                                static_cast<std::size_t>(shell.faceCount()), shading, paint);
+        return;
+    }
     if (lit) {
         pointIntensities(shell, context);
     }
@@ -118,17 +144,8 @@ void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
             screen_[i].color = lit ? Headlight::shade(color, intensity_[i]) : color;
         }
     }
-    // Faces are read in place: a shell of triangles keeps bare indices, not a face list.
-    const int length = shell.faceListLength();
     if (pointColored && length == 4 * shell.faceCount()) {
-        // Only triangles (a face list of that length has no larger face), each drawn from its points.
-        triangleCorners_.resize(3 * static_cast<std::size_t>(shell.faceCount()));
-        std::uint32_t *corner = triangleCorners_.data();
-        for (int offset = 0; offset < length; offset += 4) {
-            *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 0));
-            *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 1));
-            *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 2));
-        }
+        collectTriangleCorners(shell);
         raster_.triangles(screen_.data(), valid_.data(), screen_.size(), triangleCorners_.data(),
                           static_cast<std::size_t>(shell.faceCount()), paint);
         return;
@@ -182,6 +199,20 @@ void ShellPainter::drawFaces(const Shell &shell, const DrawContext &context)
             raster_.triangle(corners_[0], corners_[static_cast<std::size_t>(k)], corners_[static_cast<std::size_t>(k + 1)],
                              paint);
         }
+    }
+}
+
+void ShellPainter::collectTriangleCorners(const Shell &shell)
+{
+    // Faces are read in place: a shell of triangles keeps bare indices, not a face list. A face list of
+    // four entries a face has no face larger than a triangle.
+    const int length = shell.faceListLength();
+    triangleCorners_.resize(3 * static_cast<std::size_t>(shell.faceCount()));
+    std::uint32_t *corner = triangleCorners_.data();
+    for (int offset = 0; offset < length; offset += 4) {
+        *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 0));
+        *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 1));
+        *corner++ = static_cast<std::uint32_t>(shell.faceIndex(offset, 2));
     }
 }
 

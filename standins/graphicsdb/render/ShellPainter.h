@@ -26,6 +26,8 @@ public:
 private:
     bool projectPoints(const Shell &shell, const DrawContext &context);
     void drawFaces(const Shell &shell, const DrawContext &context);
+    // The corners of a shell of triangles only, three a face, into triangleCorners_.
+    void collectTriangleCorners(const Shell &shell);
     void drawEdges(Shell &shell, const DrawContext &context);
     void drawPoints(const Shell &shell, const DrawContext &context);
     // Brightness per point from its normal; negative where the point has none.

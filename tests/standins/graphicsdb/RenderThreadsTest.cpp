@@ -278,4 +278,193 @@ const BandEdgeCase kBandEdgeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Shells, RenderBandEdgesTest, ::testing::ValuesIn(kBandEdgeCases),
                          [](const ::testing::TestParamInfo<BandEdgeCase> &info) { return std::string(info.param.name); });
 
+// Lit shells whose points all carry normals are coloured by the threads that replay their list, not by
+// the walk: the frame must be the one a single thread draws colouring them itself, for many shells a
+// list, a shell of more points than a list holds, shells lit by their own normals side by side with
+// shells with some or none, with vertex colours, see-through, crossing the eye's plane, and with other
+// kinds of geometry drawn between them.
+enum class Normals { All, Some, None };
+
+struct LitGrid {
+    float cx, cy, size;
+    int n;
+    Normals normals;
+    bool vertexColors;
+    float lift;   // z of the grid's middle; in front of the eye when past 10
+};
+
+// A wavy grid as InsertGrid gives it, with normals where asked (all, or all but every seventh point) and
+// a colour a point if asked.
+void InsertLitGrid(const LitGrid &grid, float phase)
+{
+    std::vector<float> points;
+    std::vector<float> normals;
+    std::vector<float> colors;
+    std::vector<int> faces;
+    const int n = grid.n;
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(n) - 0.5f;
+            const float v = static_cast<float>(j) / static_cast<float>(n) - 0.5f;
+            const float z = 0.1f * std::sin(6.0f * u + phase) * std::cos(5.0f * v - phase);
+            points.insert(points.end(), {grid.cx + grid.size * u, grid.cy + grid.size * v, grid.lift + z + 4.0f * u});
+            normals.insert(normals.end(), {-0.6f * std::cos(6.0f * u + phase), 0.5f * std::sin(5.0f * v - phase), 1.0f});
+            colors.insert(colors.end(), {0.5f + u, 0.5f - v, 0.3f});
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i;
+            faces.insert(faces.end(), {3, a, a + 1, a + n + 2, 3, a, a + n + 2, a + n + 1});
+        }
+    }
+    const int count = static_cast<int>(points.size() / 3);
+    const HC_KEY shell = HC_Insert_Shell(count, points.data(), static_cast<int>(faces.size()), faces.data());
+    if (grid.vertexColors) {
+        HC_MSet_Vertex_Colors_By_Value(shell, "face", 0, "rgb", count, colors.data());
+    }
+    if (grid.normals == Normals::None) {
+        return;
+    }
+    HC_Open_Geometry(shell);
+    for (int v = 0; v < count; ++v) {
+        if (grid.normals == Normals::Some && v % 7 == 3) {
+            continue;
+        }
+        const float *m = &normals[3 * static_cast<std::size_t>(v)];
+        HC_Open_Vertex(v);
+        HC_Set_Normal(m[0], m[1], m[2]);
+        HC_Close_Vertex();
+    }
+    HC_Close_Geometry();
+}
+
+// Grids one segment each, in colours and settings that change from one to the next.
+void InsertLitGrids(const std::vector<LitGrid> &grids, bool kindsBetween)
+{
+    for (std::size_t k = 0; k < grids.size(); ++k) {
+        HC_Open_Segment(("lit " + std::to_string(k)).c_str());
+        if (k % 2 == 0) {
+            HC_Set_Color_By_Value("faces", "RGB", 0.9, 0.3, 0.2);
+        }
+        if (k % 5 == 4) {
+            HC_Set_Color("faces = (transmission = (r=0.5 g=0.5 b=0.5))");
+        }
+        if (k % 3 == 1) {
+            HC_Set_Marker_Symbol(k % 2 == 0 ? "o" : "[]");
+        }
+        InsertLitGrid(grids[k], static_cast<float>(k));
+        if (kindsBetween && k % 4 == 2) {
+            const float line[] = {grids[k].cx - 0.3f, grids[k].cy, 0.2f, grids[k].cx + 0.3f, grids[k].cy + 0.1f, 0.2f};
+            HC_Insert_Polyline(2, line);
+            HC_Insert_Marker(grids[k].cx, grids[k].cy - 0.1, 0.2);
+            HC_Insert_Text_With_Encoding(grids[k].cx, grids[k].cy, 0.3, "utf8", "LIT");
+        }
+        HC_Close_Segment();
+    }
+}
+
+// Small grids over the whole picture, many to a kept list and more than one list of them.
+std::vector<LitGrid> SmallGrids(Normals normals, bool vertexColors, float lift)
+{
+    std::vector<LitGrid> grids;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            const int k = row * 20 + column;
+            const Normals own = normals != Normals::All ? (k % 3 == 0 ? Normals::All : normals) : Normals::All;
+            grids.push_back(LitGrid{-1.2f + 0.12f * static_cast<float>(column), -0.9f + 0.12f * static_cast<float>(row),
+                                    0.14f, 12, own, vertexColors && k % 2 == 1, lift});
+        }
+    }
+    return grids;
+}
+
+void InsertManyShellsAList()
+{
+    InsertLitGrids(SmallGrids(Normals::All, false, 0.0f), false);
+}
+
+void InsertMixedNormalsAndColors()
+{
+    std::vector<LitGrid> grids = SmallGrids(Normals::Some, true, 0.0f);
+    for (std::size_t k = 0; k < grids.size(); k += 4) {
+        grids[k].normals = Normals::None;
+    }
+    InsertLitGrids(grids, false);
+}
+
+void InsertShellLargerThanAList()
+{
+    // 201 x 201 points, more than a kept list holds, between small ones.
+    InsertLitGrids({LitGrid{-0.8f, -0.5f, 0.3f, 8, Normals::All, false, 0.0f},
+                    LitGrid{0.0f, 0.0f, 2.0f, 200, Normals::All, false, 0.0f},
+                    LitGrid{0.8f, 0.5f, 0.3f, 8, Normals::All, true, 0.0f},
+                    LitGrid{0.2f, -0.4f, 1.2f, 190, Normals::All, true, 0.5f}},
+                   false);
+}
+
+void InsertBehindTheEye()
+{
+    // Grids tilted through the eye's plane (z 10): some of their points have no image.
+    InsertLitGrids(SmallGrids(Normals::All, true, 9.5f), false);
+}
+
+void InsertKindsBetween()
+{
+    InsertLitGrids(SmallGrids(Normals::All, false, 0.0f), true);
+}
+
+class RenderLitMeshesTest : public RenderThreadsTest, public ::testing::WithParamInterface<BandEdgeCase> {
+protected:
+    void SetUp() override
+    {
+        GraphicsDb_Reset();
+        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kWidth, kHeight), 1);
+        const double eye[3] = {0.3, -0.4, 10};
+        const double target[3] = {0, 0, 0};
+        const double up[3] = {0, 1, 0};
+        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2.4, 1.8, "perspective"), 1);
+        HC_Open_Segment(kPicture);
+        HC_Set_Visibility("edges = on, vertices = on, lights = on");
+        HC_Set_Color_By_Value("faces", "RGB", 0.2, 0.6, 0.9);
+        HC_Set_Color_By_Value("edges", "RGB", 0.1, 0.1, 0.3);
+        HC_Set_Color_By_Value("markers", "RGB", 0.8, 0.1, 0.1);
+        GetParam().insert();
+        HC_Close_Segment();
+    }
+};
+
+TEST_P(RenderLitMeshesTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
+{
+#ifdef __linux__
+    std::vector<unsigned char> one;
+    {
+        PinnedTo pinned(1);
+        one = Frame();
+    }
+    int drawn = 0;
+    for (std::size_t i = 0; i < one.size(); i += 4) {
+        drawn += one[i] != 255 || one[i + 1] != 255 || one[i + 2] != 255 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 1000);
+    for (int processors : {2, 3, 8, 1000}) {
+        PinnedTo pinned(processors);
+        EXPECT_TRUE(Frame() == one) << processors << " processors";
+    }
+#else
+    GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
+#endif
+}
+
+const BandEdgeCase kLitMeshCases[] = {
+    {"ManyShellsAList", InsertManyShellsAList},
+    {"MixedNormalsAndColors", InsertMixedNormalsAndColors},
+    {"ShellLargerThanAList", InsertShellLargerThanAList},
+    {"BehindTheEye", InsertBehindTheEye},
+    {"KindsBetween", InsertKindsBetween},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, RenderLitMeshesTest, ::testing::ValuesIn(kLitMeshCases),
+                         [](const ::testing::TestParamInfo<BandEdgeCase> &info) { return std::string(info.param.name); });
+
 } // namespace
