@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -79,11 +80,7 @@ protected:
     void SetUp() override
     {
         GraphicsDb_Reset();
-        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kWidth, kHeight), 1);
-        const double eye[3] = {0.3, -0.4, 10};
-        const double target[3] = {0, 0, 0};
-        const double up[3] = {0, 1, 0};
-        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2.4, 1.8, "perspective"), 1);
+        LookSlightlyAskew();
         // Enough shells that the kept drawing is handed to the workers while the walk goes on, with
         // edges, shell points, a see-through layer, a line and text over them.
         HC_Open_Segment(kPicture);
@@ -114,6 +111,16 @@ protected:
     }
     void TearDown() override { GraphicsDb_Reset(); }
 
+    // A perspective camera a little off the z axis, so that no edge runs along a row or a column.
+    static void LookSlightlyAskew()
+    {
+        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kWidth, kHeight), 1);
+        const double eye[3] = {0.3, -0.4, 10};
+        const double target[3] = {0, 0, 0};
+        const double up[3] = {0, 1, 0};
+        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2.4, 1.8, "perspective"), 1);
+    }
+
     static std::vector<unsigned char> Frame()
     {
         std::vector<unsigned char> rgba(static_cast<std::size_t>(4 * kWidth * kHeight), 0);
@@ -121,6 +128,41 @@ protected:
         EXPECT_EQ(GraphicsDb_Render(kPicture, background, rgba.data(), kWidth, kHeight), 1);
         return rgba;
     }
+
+    // The picture holds, under its own visibility and colours, what insert puts in it.
+    static void ShowInPicture(const char *visibility, const double (&faces)[3], const double (&edges)[3],
+                              void (*insert)())
+    {
+        HC_Open_Segment(kPicture);
+        HC_Set_Visibility(visibility);
+        HC_Set_Color_By_Value("faces", "RGB", faces[0], faces[1], faces[2]);
+        HC_Set_Color_By_Value("edges", "RGB", edges[0], edges[1], edges[2]);
+        HC_Set_Color_By_Value("markers", "RGB", 0.8, 0.1, 0.1);
+        insert();
+        HC_Close_Segment();
+    }
+
+#ifdef __linux__
+    // The frame one processor draws, with at least atLeastDrawn pixels not the background, is the frame
+    // each of the other processor counts draws.
+    static void ExpectOneProcessorsFrameOn(std::initializer_list<int> processorCounts, int atLeastDrawn)
+    {
+        std::vector<unsigned char> one;
+        {
+            PinnedTo pinned(1);
+            one = Frame();
+        }
+        int drawn = 0;
+        for (std::size_t i = 0; i < one.size(); i += 4) {
+            drawn += one[i] != 255 || one[i + 1] != 255 || one[i + 2] != 255 ? 1 : 0;
+        }
+        EXPECT_GT(drawn, atLeastDrawn);
+        for (int processors : processorCounts) {
+            PinnedTo pinned(processors);
+            EXPECT_TRUE(Frame() == one) << processors << " processors";
+        }
+    }
+#endif
 };
 
 TEST_F(RenderThreadsTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
@@ -237,33 +279,14 @@ protected:
     {
         GraphicsDb_Reset();
         LookDownZ(kPicture, kWidth, kHeight, (kWidth - 1) / 10.0, (kHeight - 1) / 10.0);
-        HC_Open_Segment(kPicture);
-        HC_Set_Visibility("edges = on, vertices = on, lights = off");
-        HC_Set_Color_By_Value("faces", "RGB", 0.9, 0.8, 0.2);
-        HC_Set_Color_By_Value("edges", "RGB", 0.1, 0.1, 0.6);
-        HC_Set_Color_By_Value("markers", "RGB", 0.8, 0.1, 0.1);
-        GetParam().insert();
-        HC_Close_Segment();
+        ShowInPicture("edges = on, vertices = on, lights = off", {0.9, 0.8, 0.2}, {0.1, 0.1, 0.6}, GetParam().insert);
     }
 };
 
 TEST_P(RenderBandEdgesTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
 {
 #ifdef __linux__
-    std::vector<unsigned char> one;
-    {
-        PinnedTo pinned(1);
-        one = Frame();
-    }
-    int drawn = 0;
-    for (std::size_t i = 0; i < one.size(); i += 4) {
-        drawn += one[i] != 255 || one[i + 1] != 255 || one[i + 2] != 255 ? 1 : 0;
-    }
-    EXPECT_GT(drawn, 100);
-    for (int processors : {2, 3, 4, 1000}) {
-        PinnedTo pinned(processors);
-        EXPECT_TRUE(Frame() == one) << processors << " processors";
-    }
+    ExpectOneProcessorsFrameOn({2, 3, 4, 1000}, 100);
 #else
     GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
 #endif
@@ -419,38 +442,15 @@ protected:
     void SetUp() override
     {
         GraphicsDb_Reset();
-        ASSERT_EQ(GraphicsDb_Set_Window(kPicture, kWidth, kHeight), 1);
-        const double eye[3] = {0.3, -0.4, 10};
-        const double target[3] = {0, 0, 0};
-        const double up[3] = {0, 1, 0};
-        ASSERT_EQ(GraphicsDb_Set_Camera(kPicture, eye, target, up, 2.4, 1.8, "perspective"), 1);
-        HC_Open_Segment(kPicture);
-        HC_Set_Visibility("edges = on, vertices = on, lights = on");
-        HC_Set_Color_By_Value("faces", "RGB", 0.2, 0.6, 0.9);
-        HC_Set_Color_By_Value("edges", "RGB", 0.1, 0.1, 0.3);
-        HC_Set_Color_By_Value("markers", "RGB", 0.8, 0.1, 0.1);
-        GetParam().insert();
-        HC_Close_Segment();
+        LookSlightlyAskew();
+        ShowInPicture("edges = on, vertices = on, lights = on", {0.2, 0.6, 0.9}, {0.1, 0.1, 0.3}, GetParam().insert);
     }
 };
 
 TEST_P(RenderLitMeshesTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
 {
 #ifdef __linux__
-    std::vector<unsigned char> one;
-    {
-        PinnedTo pinned(1);
-        one = Frame();
-    }
-    int drawn = 0;
-    for (std::size_t i = 0; i < one.size(); i += 4) {
-        drawn += one[i] != 255 || one[i + 1] != 255 || one[i + 2] != 255 ? 1 : 0;
-    }
-    EXPECT_GT(drawn, 1000);
-    for (int processors : {2, 3, 8, 1000}) {
-        PinnedTo pinned(processors);
-        EXPECT_TRUE(Frame() == one) << processors << " processors";
-    }
+    ExpectOneProcessorsFrameOn({2, 3, 8, 1000}, 1000);
 #else
     GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
 #endif
