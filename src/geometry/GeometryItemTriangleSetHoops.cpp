@@ -141,28 +141,15 @@ FaceList fanTriangles(const int* indices, int indexCount)
     return faces;
 }
 
-#if defined(__SSE2__) && defined(__GNUC__)
-// Two float pairs widened, each straight from memory: (x, y) and (y, z), both inside the normal's 12
-// bytes, give x and y in the low lanes of their registers, and z is the high lane of the second. Three
-// instructions for the three values, instead of two loads, two conversions and a shuffle.
-struct FloatPair {
-    float values[2];
-};
-
-// The widening of two floats, reading them itself: the compiler would load them into a register first.
-__m128d widenPair(const float* at)
-{
-    __m128d pair;
-    asm("cvtps2pd %1, %0" : "=x"(pair) : "m"(*reinterpret_cast<const FloatPair*>(at)));
-    return pair;
-}
-
+#if defined(__SSE2__)
+// x and y are widened together from one 8-byte load: one conversion fewer than three scalar ones, each of
+// which also clears its register first.
 void setNormal(const float* xyz)
 {
-    const __m128d xy = widenPair(xyz);
-    const __m128d yz = widenPair(xyz + 1);
-    const __m128d z = _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(yz), _MM_SHUFFLE(3, 2, 3, 2)));
-    HC_Set_Normal(_mm_cvtsd_f64(xy), _mm_cvtsd_f64(yz), _mm_cvtsd_f64(z));
+    const __m128d xy = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(xyz))));
+    const __m128d y = _mm_castsi128_pd(_mm_shuffle_epi32(_mm_castpd_si128(xy), _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m128d z = _mm_cvtps_pd(_mm_load_ss(xyz + 2));
+    HC_Set_Normal(_mm_cvtsd_f64(xy), _mm_cvtsd_f64(y), _mm_cvtsd_f64(z));
 }
 #else
 void setNormal(const float* xyz)
