@@ -6,6 +6,7 @@
 #include "core/ContentsSearch.h"
 #include "core/EffectiveAttributes.h"
 #include "core/ErrorChannel.h"
+#include "core/FiniteValues.h"
 #include "core/KeyTable.h"
 #include "core/NetState.h"
 #include "core/OpenStack.h"
@@ -267,17 +268,6 @@ inline const Frame *Database::vertexOpenable(int offset) const
     return static_cast<unsigned>(offset) < static_cast<unsigned>(top.openable) ? &top : nullptr;
 }
 
-// A check for the common way only: a sum of three values is finite only when each of them is (a NaN or
-// an infinity makes it NaN or infinite). Finite values whose sum overflows go the general way, which
-// checks each. A finite sum less itself is exactly 0 and any other is NaN, so that asking whether the
-// difference is a number needs no zero to compare with.
-inline bool sumFinite(double x, double y, double z)
-{
-    const double sum = x + y + z;
-    const double difference = sum - sum;
-    return difference == difference;
-}
-
 inline const Frame *Database::vertexFrame() const
 {
     const Frame &top = frames_.topOrBottom();
@@ -309,6 +299,7 @@ inline bool Database::tryCloseVertex()
 inline bool Database::trySetNormal(double x, double y, double z)
 {
     const Frame *vertex = vertexFrame();
+    // Finite values whose sum overflows go the general way, which checks each.
     if (!vertex || !sumFinite(x, y, z))
         return false;
     auto &geometry = static_cast<PointGeometry &>(*vertex->object);

@@ -10,6 +10,17 @@ namespace graphicsdb {
 // Whether none of count values is NaN or infinite. Lane-wise: it runs over every coordinate of a model.
 bool finiteValues(const float *values, long long count);
 
+// Whether the sum of three values is finite, which it is only when each of them is (a NaN or an infinity
+// makes it NaN or infinite): a quick test whose false still needs the values checked one by one, as
+// finite values may add up to an infinity. A finite sum less itself is exactly 0 and any other is NaN,
+// so that asking whether the difference is a number needs no zero to compare with.
+inline bool sumFinite(double x, double y, double z)
+{
+    const double sum = x + y + z;
+    const double difference = sum - sum;
+    return difference == difference;
+}
+
 namespace finite_lanes {
 using word_lanes::any;
 using word_lanes::kLanes;
