@@ -1,5 +1,6 @@
 #include "geometry/GeometryItemTriangleSetHoops.h"
 
+#include "geometry/FaceListLength.h"
 #include "geometry/HoopsCallGuard.h"
 #include "hoops/hc.h"
 
@@ -114,10 +115,19 @@ int connectedTriangleCount(int indexCount)
     return indexCount - 2;
 }
 
-// Odd triangles swap their first two indices so that every triangle keeps the strip's winding.
-FaceList stripTriangles(const int* indices, int indexCount)
+// A face list too long for the insertion is reported as an insertion that threw, before it is built.
+bool faceListFits(int triangleCount)
 {
-    const int triangleCount = connectedTriangleCount(indexCount);
+    if (FaceListFits(triangleCount, kTriangleVertexCount + 1)) {
+        return true;
+    }
+    ReportCaughtException(std::length_error(kFaceListTooLong));
+    return false;
+}
+
+// Odd triangles swap their first two indices so that every triangle keeps the strip's winding.
+FaceList stripTriangles(const int* indices, int triangleCount)
+{
     FaceList faces;
     faces.reserve(static_cast<size_t>(4 * triangleCount));
     for (int t = 0; t < triangleCount; ++t) {
@@ -130,9 +140,8 @@ FaceList stripTriangles(const int* indices, int indexCount)
     return faces;
 }
 
-FaceList fanTriangles(const int* indices, int indexCount)
+FaceList fanTriangles(const int* indices, int triangleCount)
 {
-    const int triangleCount = connectedTriangleCount(indexCount);
     FaceList faces;
     faces.reserve(static_cast<size_t>(4 * triangleCount));
     for (int t = 0; t < triangleCount; ++t) {
@@ -197,6 +206,9 @@ long long insertShell(const float* positions, int positionCount, const FaceList&
 long long insertSeparateTriangles(const float* positions, const int* indices, int positionCount, int indexCount)
 {
     checkSeparateTriangles(positionCount, indexCount);
+    if (!faceListFits(indexCount / kTriangleVertexCount)) {
+        return 0;
+    }
     const auto length = static_cast<std::size_t>(indexCount + indexCount / 3);
     std::array<int, kStackFaceListLength> local;
     FaceList large;
@@ -224,11 +236,15 @@ GeometryItemTriangleSetHoops::GeometryItemTriangleSetHoops(const unsigned long l
         setInsertedKey(insertSeparateTriangles(positions, indices, positionCount, indexCount));
         break;
     case Strip:
-        setInsertedKey(insertShell(positions, positionCount, stripTriangles(indices, indexCount)));
+    case Fan: {
+        const int triangles = connectedTriangleCount(indexCount);
+        if (faceListFits(triangles)) {
+            setInsertedKey(insertShell(positions, positionCount,
+                                       mode == Strip ? stripTriangles(indices, triangles)
+                                                     : fanTriangles(indices, triangles)));
+        }
         break;
-    case Fan:
-        setInsertedKey(insertShell(positions, positionCount, fanTriangles(indices, indexCount)));
-        break;
+    }
     default:
         key = 0;
         break;

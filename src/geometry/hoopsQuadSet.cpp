@@ -1,9 +1,11 @@
 #include "geometry/hoopsQuadSet.h"
 
+#include "geometry/FaceListLength.h"
 #include "geometry/PointRun.h"
 #include "hoops/hc.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -26,10 +28,14 @@ struct hoopsQuadSet : public KavloCore::AGeometryItem {
     long long key;
 };
 
-// Surplus indices beyond the last whole quadrilateral are ignored.
+// Surplus indices beyond the last whole quadrilateral are ignored. Nothing guards the quad set's
+// insertion, so a list too long for it throws out of the constructor as the insertion would.
 std::vector<int> quadFaceList(const int* indices, int indexCount)
 {
     const int quadCount = std::max(indexCount, 0) / kQuadVertexCount;
+    if (!KavloHoops::FaceListFits(quadCount, kQuadVertexCount + 1)) {
+        throw std::length_error(KavloHoops::kFaceListTooLong);
+    }
     std::vector<int> faces;
     faces.reserve(static_cast<size_t>((kQuadVertexCount + 1) * quadCount));
     for (int q = 0; q < quadCount; ++q) {

@@ -1,5 +1,8 @@
 #include "GeometryTestFixture.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace KavloHoops {
 namespace Testing {
 namespace {
@@ -40,6 +43,23 @@ TEST_F(QuadSetTest, NineIndicesMakeTwoQuadrilateralsWithFaceNormals)
     ASSERT_NE(geometry.face_normals, nullptr);
     EXPECT_EQ(std::vector<float>(geometry.face_normals, geometry.face_normals + 6), normals);
     EXPECT_EQ(keyOf(item.get()), 0) << "the quad set carries no insertion key";
+}
+
+// One quadrilateral past the longest face list an int length can give (five entries a quadrilateral).
+// The indices are far fewer than the count claims: the list must not be built.
+TEST_F(QuadSetTest, FaceListTooLongForTheInsertionThrowsLengthError)
+{
+    std::vector<float> positions = kSixPoints;
+    std::vector<int> indices = {0, 1, 2, 3};
+    const int quadCount = std::numeric_limits<int>::max() / 5 + 1;
+    try {
+        delete factory_.CreateQuadSet(42, positions.data(), indices.data(), static_cast<int>(positions.size()),
+                                      4 * quadCount, nullptr, 0);
+        FAIL() << "no exception";
+    } catch (const std::length_error& e) {
+        EXPECT_STREQ(e.what(), "faceListLength > INT_MAX");
+    }
+    EXPECT_TRUE(items().empty());
 }
 
 TEST_F(QuadSetTest, CenterIsTheMeanOfAllPositions)

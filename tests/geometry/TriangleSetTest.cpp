@@ -149,6 +149,47 @@ TEST_P(TriangleSetRejectedTest, ThrowsInvalidArgumentAndInsertsNothing)
 INSTANTIATE_TEST_SUITE_P(Counts, TriangleSetRejectedTest, ::testing::ValuesIn(kRejectedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct OversizedCase {
+    const char* name;
+    int mode;
+    int indexCount;
+};
+
+void PrintTo(const OversizedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// Counts whose face lists (four entries a triangle) would be longer than an int: one triangle past the
+// longest list, and the largest counts. The arrays are far shorter than the counts claim, so a list
+// that was built or read would show under the address sanitizer.
+constexpr int kLongestFaceListTriangles = std::numeric_limits<int>::max() / 4;
+const OversizedCase kOversizedCases[] = {
+    {"TrianglesOnePastTheLongestList", 1, 3 * (kLongestFaceListTriangles + 1)},
+    {"TrianglesAtTheLargestCount", 1, std::numeric_limits<int>::max() - 1},
+    {"StripOnePastTheLongestList", 2, kLongestFaceListTriangles + 3},
+    {"FanAtTheLargestCount", 3, std::numeric_limits<int>::max()},
+};
+
+class TriangleSetOversizedTest : public TriangleSetTest, public ::testing::WithParamInterface<OversizedCase> {};
+
+TEST_P(TriangleSetOversizedTest, IsReportedAsARefusedInsertionWithoutBuildingTheList)
+{
+    const OversizedCase& c = GetParam();
+    std::vector<float> positions = kPositions;
+    std::vector<int> indices = {0, 1, 2};
+    const ItemPtr item(factory_.CreateTriangleSet(7, positions.data(), nullptr, indices.data(),
+                                                  static_cast<int>(positions.size()), 0, c.indexCount, c.mode));
+
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(debugText(), "EXCEPTION: faceListLength > INT_MAX\n");
+    EXPECT_EQ(keyOf(item.get()), 0);
+    EXPECT_TRUE(items().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TriangleSetOversizedTest, ::testing::ValuesIn(kOversizedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriangleSetTest, UnknownModeMakesAnItemWithoutGeometry)
 {
     const ItemPtr item = createTriangleSet(42, {0, 1, 2}, 4);
