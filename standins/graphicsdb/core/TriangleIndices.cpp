@@ -206,7 +206,8 @@ void TriangleIndices::append(const TriangleIndices &other, int shift, int pointC
     if (pointCount > kNarrowLimit)
         widen();
     const int triangles = other.triangleCount();
-    halves_.reserve(halves_.size() + static_cast<std::size_t>(kTriangle * triangles * (wide_ ? 2 : 1)));
+    halves_.reserve(halves_.size() + static_cast<std::size_t>(kTriangle) * static_cast<std::size_t>(triangles) *
+                                         (wide_ ? 2 : 1));
     for (int t = 0; t < triangles; ++t)
         for (int k = 0; k < kTriangle; ++k)
             push(other.index(t, k) + shift);
