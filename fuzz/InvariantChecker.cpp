@@ -139,6 +139,55 @@ void InvariantChecker::checkDatabase(const std::string& last) const
     }
 }
 
+std::set<const void*> InvariantChecker::nodesLetGo(KavloCore::Node* root) const
+{
+    // Nodes whose first parent changed since the last check, found over the whole host graph (it may
+    // hold cycles through references).
+    std::set<const void*> reached;
+    std::vector<KavloCore::GeoNode*> work;
+    std::vector<KavloCore::GeoNode*> letGo;
+    if (root != nullptr) {
+        work.push_back(root);
+    }
+    const auto forEachChild = [](KavloCore::GeoNode* node, auto&& visit) {
+        if (auto* group = dynamic_cast<KavloCore::Node*>(node)) {
+            for (const auto& entry : group->Children()) {
+                visit(entry.second);
+            }
+        }
+    };
+    while (!work.empty()) {
+        KavloCore::GeoNode* node = work.back();
+        work.pop_back();
+        if (node == nullptr || !reached.insert(node).second) {
+            continue;
+        }
+        const auto known = firstParents_.find(node);
+        const auto& parents = node->Parents();
+        const void* firstParent = parents.empty() ? nullptr : parents[0];
+        if (known != firstParents_.end() && known->second != firstParent) {
+            letGo.push_back(node);
+        }
+        forEachChild(node, [&](KavloCore::GeoNode* child) { work.push_back(child); });
+    }
+    // Below them, the nodes whose segments lay inside theirs: children made there (the first parent),
+    // not those only included there.
+    std::set<const void*> below;
+    while (!letGo.empty()) {
+        KavloCore::GeoNode* node = letGo.back();
+        letGo.pop_back();
+        if (node == nullptr || !below.insert(node).second) {
+            continue;
+        }
+        forEachChild(node, [&](KavloCore::GeoNode* child) {
+            if (child != nullptr && !child->Parents().empty() && child->Parents()[0] == node) {
+                letGo.push_back(child);
+            }
+        });
+    }
+    return below;
+}
+
 void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& last)
 {
     using Edge = std::pair<const void*, const void*>;
@@ -146,21 +195,24 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
         KavloCore::Node* parent;
         KavloCore::GeoNode* child;
         HC_KEY parentSegment;
-        bool belowRehomed;  // an ancestor lost its segment with its first parent
     };
+    // Their segments went with the first parent's path, and with them every include of a segment
+    // below: the nodes that referenced those from elsewhere lose their graphics too.
+    const std::set<const void*> letGo = nodesLetGo(root);
     std::set<Edge> seen;
     std::set<const void*> visited;
     std::set<const void*> liveItems;
     std::set<const void*> liveNodes;
     std::vector<Visit> work;
     if (root != nullptr) {
-        work.push_back({nullptr, root, GraphicsDb_Lookup(picturePath_.c_str()), false});
+        work.push_back({nullptr, root, GraphicsDb_Lookup(picturePath_.c_str())});
     }
     while (!work.empty()) {
         const Visit visit = work.back();
         work.pop_back();
         HC_KEY segment = -1;
-        bool rehomed = visit.belowRehomed;
+        // An edge into or out of a node that was let go is not backed any more.
+        const bool rehomed = letGo.count(visit.child) != 0 || letGo.count(visit.parent) != 0;
         if (visit.child->IsGroupNode()) {
             const unsigned long long id = visit.parent == nullptr ? kRootId : visit.child->Id();
             if (visit.parentSegment != -1 && isKeyRange(id)) {
@@ -170,10 +222,6 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
             seen.insert(edge);
             const auto& parents = visit.child->Parents();
             const void* firstParent = parents.empty() ? nullptr : parents[0];
-            const auto known = firstParents_.find(visit.child);
-            // Deleting a shared node through its first parent deletes its segment, and the includes of
-            // the other parents with it, while the host keeps the node under them (a known gap).
-            rehomed = visit.belowRehomed || (known != firstParents_.end() && known->second != firstParent);
             liveNodes.insert(visit.child);
             firstParents_[visit.child] = firstParent;
             if (segment != -1) {
@@ -195,10 +243,11 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
             continue;
         }
         // A group's items lie in its own segment, a leaf's in its parent's.
-        checkItems(visit.child, visit.child->IsGroupNode() ? segment : visit.parentSegment, last, liveItems);
+        checkItems(visit.child, visit.child->IsGroupNode() ? segment : visit.parentSegment,
+                   letGo.count(visit.child) != 0, last, liveItems);
         if (auto* group = dynamic_cast<KavloCore::Node*>(visit.child)) {
             for (const auto& entry : group->Children()) {
-                work.push_back({group, entry.second, segment, rehomed && segment == -1});
+                work.push_back({group, entry.second, segment});
             }
         }
     }
@@ -217,7 +266,7 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
     }
 }
 
-void InvariantChecker::checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, const std::string& last,
+void InvariantChecker::checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, bool letGo, const std::string& last,
                                   std::set<const void*>& liveItems)
 {
     if (!itemChecks_) {
@@ -226,6 +275,11 @@ void InvariantChecker::checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, 
     for (KavloCore::AGeometryItem* item : node->Geometry()) {
         const auto* hoopsItem = dynamic_cast<const KavloHoops::GeometryItemHoops*>(item);
         if (hoopsItem == nullptr || hoopsItem->GetKey() == 0) {
+            continue;
+        }
+        if (letGo) {
+            // Its segment went with the first parent's path.
+            validItems_.erase(item);
             continue;
         }
         liveItems.insert(item);

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace KavloCore {
 class GeoNode;
@@ -28,7 +29,8 @@ namespace KavloFuzz {
 //   (or an include) once stays backed while the host keeps it, and a geometry item's key that was valid
 //   once, where the item's node keeps its geometry, stays valid while the item lives. Nodes and items the graphics side never held (a refused
 //   id, a node made inside the library before its reference) are not the back-end's to keep, nor is a
-//   shared node whose first parent let go of it (its segment goes with that parent's path).
+//   shared node whose first parent let go of it, nor anything below it (its segment goes with that
+//   parent's path, and with it every include of a segment inside).
 class InvariantChecker {
 public:
     InvariantChecker(const KavloHoops::SegmentManager& segments, const std::string& picturePath);
@@ -44,8 +46,11 @@ private:
     void checkStacks(const std::string& last) const;
     void checkDatabase(const std::string& last) const;
     void checkHostTree(KavloCore::Node* root, const std::string& last);
-    void checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, const std::string& last,
+    // letGo: the node's segment went with its first parent's path, so its items are no longer checked.
+    void checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, bool letGo, const std::string& last,
                     std::set<const void*>& liveItems);
+    // The nodes whose first parent let go of them since the last check, and every node below them.
+    std::set<const void*> nodesLetGo(KavloCore::Node* root) const;
 
     // The native key that key names inside the segment context, includes and styles followed to
     // their target; -1 when it names nothing.
