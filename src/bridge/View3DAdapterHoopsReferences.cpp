@@ -10,8 +10,10 @@
 #include "kavlocore/Node.h"
 #include "kavlocore/RenderId.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 using namespace KavloCore;
@@ -61,6 +63,112 @@ bool holdsOpenNode(const GeoNode* node, const std::vector<GeoNode*>& openNodes)
         }
     }
     return false;
+}
+
+// A node that lives on under other parents while the segment it had is deleted with the parent, or
+// the path, that let go of it: its segment, found by native key before the host lets go, is handed on.
+struct KeptSegment {
+    Node* node;
+    long long native;
+};
+
+// The native key of the segment a node has under its first parent, or kNoNativeKey.
+long long nativeKeyOfSegment(SegmentManager& segments, const Node& node)
+{
+    const std::unique_ptr<RenderId> path(node.GetRenderId());
+    const long long id = static_cast<long long>(node.Id());
+    if (!path || path->Length() < 1 || id <= 0) {
+        return kNoNativeKey;
+    }
+    SegmentScope scope(segments);
+    if (!segments.OpenSegment(segments.GetPictureKey()) || !segments.TryOpenSegment(OwnerPath(*path)) ||
+        !segments.IsSegmentKey(id)) {
+        return kNoNativeKey;
+    }
+    return HC_Show_Original_Key(id);
+}
+
+// What deleting node through a path whose owner is parent takes from the graphics that lives on: a
+// shared node let go by its first parent, or, where the host destroys node, every node below whose
+// first parent it destroys while another parent keeps the node. The host destroys a child once each
+// of its parents has gone. None of the nodes found lies inside another's segment.
+std::vector<KeptSegment> segmentsToKeep(SegmentManager& segments, GeoNode& node, const Node* parent)
+{
+    std::vector<Node*> kept;
+    if (node.Parents().size() > 1) {
+        if (node.Parents()[0] == parent) {
+            if (auto* shared = dynamic_cast<Node*>(&node)) {
+                kept.push_back(shared);
+            }
+        }
+    } else {
+        std::unordered_set<const GeoNode*> gone{&node};
+        std::vector<const Node*> work;
+        if (const auto* group = dynamic_cast<const Node*>(&node)) {
+            work.push_back(group);
+        }
+        std::vector<Node*> candidates;
+        while (!work.empty()) {
+            const Node* group = work.back();
+            work.pop_back();
+            for (const auto& entry : group->Children()) {
+                // Leaves have no segment of their own and are nobody's parent.
+                auto* child = dynamic_cast<Node*>(entry.second);
+                if (child == nullptr || gone.count(child) != 0) {
+                    continue;
+                }
+                const std::vector<Node*>& parents = child->Parents();
+                if (std::all_of(parents.begin(), parents.end(), [&](const Node* p) { return gone.count(p) != 0; })) {
+                    gone.insert(child);
+                    work.push_back(child);
+                } else if (!parents.empty() && parents[0] == group) {
+                    candidates.push_back(child);
+                }
+            }
+        }
+        for (Node* candidate : candidates) {
+            if (gone.count(candidate) == 0) {
+                kept.push_back(candidate);
+            }
+        }
+    }
+    std::vector<KeptSegment> found;
+    for (Node* keptNode : kept) {
+        const long long native = nativeKeyOfSegment(segments, *keptNode);
+        if (native < -1) {
+            found.push_back({keptNode, native});
+        }
+    }
+    return found;
+}
+
+// Once the host has let go: the kept segment moves into the segment of its node's new first parent,
+// where it takes the place, and the local key, of the include that stood for it there; the includes of
+// its other parents keep showing it. Where that cannot be done it is left for the deletion.
+void handOn(SegmentManager& segments, const KeptSegment& kept)
+{
+    const Node& node = *kept.node;
+    if (node.Parents().empty()) {
+        return;
+    }
+    const std::unique_ptr<RenderId> ownerPath(node.Parents()[0]->GetRenderId());
+    const long long id = static_cast<long long>(node.Id());
+    SegmentScope scope(segments);
+    if (!ownerPath || !segments.OpenSegment(segments.GetPictureKey()) || !segments.TryOpenSegment(*ownerPath) ||
+        !segments.IsIncludeKey(id) || nativeKeyOfIncludeTarget(id) != kept.native) {
+        return;
+    }
+    try {
+        HC_Delete_By_Key(id);
+        HC_Move_By_Key(kept.native, ".");
+        if (!segments.IsSegmentKey(id) || HC_Show_Original_Key(id) != kept.native) {
+            // Refused (the new owner already holds a segment of that name, say): the segment goes as
+            // one that no other parent holds would, and its other includes with it.
+            HC_Delete_By_Key(kept.native);
+        }
+    } catch (const std::exception&) {
+        // Where the move threw, the segment is still inside the one being deleted, and goes with it.
+    }
 }
 
 } // namespace
@@ -141,9 +249,11 @@ bool View3DAdapterHoops::DeleteNode(const RenderId& path)
     if (node == nullptr || holdsOpenNode(node, openNodes)) {
         return false;
     }
+    std::vector<KeptSegment> kept;
     if (node->HasParent()) {
         if (path.Length() > 1) {
             if (auto* parent = dynamic_cast<Node*>(GetNode(OwnerPath(path)))) {
+                kept = segmentsToKeep(*segmentManager_, *node, parent);
                 if (node->Parents().size() > 1) {
                     refCountDelete(parent, node);
                 } else {
@@ -158,6 +268,11 @@ bool View3DAdapterHoops::DeleteNode(const RenderId& path)
         delete node;
     }
 
+    // Through its first parent's path the last value names a shared node's segment itself; a segment
+    // that was handed on is no longer there for the deletion to find.
+    for (const KeptSegment& segment : kept) {
+        handOn(*segmentManager_, segment);
+    }
     SegmentScope scope(*segmentManager_);
     // Without a picture the path would be read against whatever segment the caller has open.
     if (segmentManager_->OpenSegment(segmentManager_->GetPictureKey())) {

@@ -115,16 +115,113 @@ TEST_F(ReferencesTest, DeletingThroughTheReferencePathRemovesOnlyTheInclude)
     EXPECT_EQ(node({1, 7, 9}), nullptr);
 }
 
-TEST_F(ReferencesTest, DeletingThroughTheFirstParentRemovesTheSharedSegment)
+TEST_F(ReferencesTest, DeletingThroughTheFirstParentMovesTheSharedSegmentToTheNextParent)
 {
     ASSERT_TRUE(referenceNineFromSeven());
+    const HC_KEY shared = NodeSegment("1/5/9");
+    const StackDepths before = Depths();
     EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5, 9}));
-    // The host node lives on under its other parent; the graphics library takes the includes of a
-    // deleted segment with it.
+    ExpectDepths(before);
+
+    // The host node lives on under node 7, and so does its segment, with its subtree: it takes the
+    // place and the local key of node 7's include.
     EXPECT_EQ(node({1, 5, 9}), nullptr);
+    ASSERT_NE(node({1, 7, 9}), nullptr);
+    EXPECT_EQ(node({1, 7, 9})->Parents().size(), 1u);
+    EXPECT_TRUE(SubsegmentNames(NodeSegment("1/5")).empty());
+    EXPECT_EQ(NodeSegment("1/7/9"), shared);
+    EXPECT_NE(NodeSegment("1/7/9/90"), -1);
+    const HC_KEY seven = NodeSegment("1/7");
+    EXPECT_TRUE(IncludesOf(seven).empty());
+    EXPECT_EQ(ResolveIn(seven, 9), shared);
+    EXPECT_EQ(ConsistencyReport(), "");
+    ExpectNothingOpenBeyondPicture();
+
+    // Deleting it again through its one parent takes it away.
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 7, 9}));
+    EXPECT_FALSE(ObjectExists(shared));
+}
+
+TEST_F(ReferencesTest, ParentsBeyondTheNextKeepTheirIncludesOfTheMovedSegment)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().CreateNode(11, u"eleven"));
+    ASSERT_TRUE(Adapter().AddReference(RenderId{1, 5, 9}));
+    Adapter().CloseNode();
+    Adapter().CloseNode();
+    Adapter().CloseNode();
+    Adapter().EndConstruction();
+    const HC_KEY shared = NodeSegment("1/5/9");
+
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5, 9}));
+
+    EXPECT_EQ(node({1, 7, 9})->Parents().size(), 2u);
+    EXPECT_EQ(NodeSegment("1/7/9"), shared);
+    const std::vector<GraphicsDb_Object> includes = IncludesOf(NodeSegment("1/11"));
+    ASSERT_EQ(includes.size(), 1u);
+    EXPECT_EQ(includes[0].target, shared);
+    EXPECT_EQ(node({1, 11, 9}), node({1, 7, 9}));
+    EXPECT_EQ(ConsistencyReport(), "");
+}
+
+TEST_F(ReferencesTest, DeletingAnAncestorHandsTheSharedSegmentOnToTheParentThatKeepsIt)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    const HC_KEY shared = NodeSegment("1/5/9");
+
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5}));
+
+    EXPECT_EQ(Adapter().GetRootNode()->GetChild(5), nullptr);
+    EXPECT_EQ(NodeSegment("1/5"), -1);
+    ASSERT_NE(node({1, 7, 9}), nullptr);
+    EXPECT_EQ(NodeSegment("1/7/9"), shared);
+    EXPECT_NE(NodeSegment("1/7/9/90"), -1);
+    EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+    EXPECT_EQ(ConsistencyReport(), "");
+    ExpectNothingOpenBeyondPicture();
+}
+
+TEST_F(ReferencesTest, NodeWhoseParentsAllGoGoesWithThem)
+{
+    // Node 6 under 5 references 9, which 5 holds too: deleting 5 takes both of 9's parents.
+    Adapter().StartConstruction(nullptr);
+    ASSERT_TRUE(Adapter().OpenNode(1));
+    ASSERT_TRUE(Adapter().OpenNode(5));
+    ASSERT_TRUE(Adapter().CreateNode(6, u"six"));
+    ASSERT_TRUE(Adapter().AddReference(RenderId{1, 5, 9}));
+    Adapter().CloseNode();
+    Adapter().CloseNode();
+    Adapter().CloseNode();
+    Adapter().CloseNode();
+    Adapter().EndConstruction();
+    const HC_KEY shared = NodeSegment("1/5/9");
+    ASSERT_EQ(IncludesOf(NodeSegment("1/5/6")).size(), 1u);
+
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5}));
+
+    EXPECT_EQ(Adapter().GetRootNode()->GetChild(5), nullptr);
+    EXPECT_FALSE(ObjectExists(shared));
+    EXPECT_EQ(SubsegmentNames(NodeSegment("1")), (std::vector<std::string>{"7"}));
+    EXPECT_EQ(ConsistencyReport(), "");
+}
+
+TEST_F(ReferencesTest, SharedSegmentThatCannotMoveIsDeletedAsBefore)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    // A segment of the same name in node 7's segment, made behind the host: the move is refused.
+    HC_Open_Segment_By_Key(NodeSegment("1/7"));
+    const HC_KEY stranger = HC_Create_Segment("9");
+    HC_Close_Segment();
+
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5, 9}));
+
     ASSERT_NE(node({1, 7, 9}), nullptr);
     EXPECT_EQ(NodeSegment("1/5/9"), -1);
     EXPECT_TRUE(IncludesOf(NodeSegment("1/7")).empty());
+    EXPECT_TRUE(ObjectExists(stranger));
+    EXPECT_EQ(ConsistencyReport(), "");
     ExpectNothingOpenBeyondPicture();
 }
 
