@@ -196,8 +196,9 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
         KavloCore::GeoNode* child;
         HC_KEY parentSegment;
     };
-    // Their segments went with the first parent's path, and with them every include of a segment
-    // below: the nodes that referenced those from elsewhere lose their graphics too.
+    // Their segments normally move to the new first parent, but stay behind (and go with the old one)
+    // where the move is refused, with every include of a segment inside: so they, and the nodes that
+    // referenced those from elsewhere, are not held to their graphics at that check.
     const std::set<const void*> letGo = nodesLetGo(root);
     std::set<Edge> seen;
     std::set<const void*> visited;
@@ -211,7 +212,7 @@ void InvariantChecker::checkHostTree(KavloCore::Node* root, const std::string& l
         const Visit visit = work.back();
         work.pop_back();
         HC_KEY segment = -1;
-        // An edge into or out of a node that was let go is not backed any more.
+        // An edge into or out of a node that was let go need not be backed any more.
         const bool rehomed = letGo.count(visit.child) != 0 || letGo.count(visit.parent) != 0;
         if (visit.child->IsGroupNode()) {
             const unsigned long long id = visit.parent == nullptr ? kRootId : visit.child->Id();
@@ -278,7 +279,7 @@ void InvariantChecker::checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, 
             continue;
         }
         if (letGo) {
-            // Its segment went with the first parent's path.
+            // Its segment may have gone with its first parent's.
             validItems_.erase(item);
             continue;
         }

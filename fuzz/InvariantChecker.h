@@ -29,8 +29,9 @@ namespace KavloFuzz {
 //   (or an include) once stays backed while the host keeps it, and a geometry item's key that was valid
 //   once, where the item's node keeps its geometry, stays valid while the item lives. Nodes and items the graphics side never held (a refused
 //   id, a node made inside the library before its reference) are not the back-end's to keep, nor is a
-//   shared node whose first parent let go of it, nor anything below it (its segment goes with that
-//   parent's path, and with it every include of a segment inside).
+//   shared node whose first parent let go of it, nor anything below it, at the check right after: its
+//   segment moves to the next parent unless the move is refused (a segment of that name there, the
+//   segment open), and then it goes with that parent's path, with every include of a segment inside.
 class InvariantChecker {
 public:
     InvariantChecker(const KavloHoops::SegmentManager& segments, const std::string& picturePath);
@@ -46,7 +47,7 @@ private:
     void checkStacks(const std::string& last) const;
     void checkDatabase(const std::string& last) const;
     void checkHostTree(KavloCore::Node* root, const std::string& last);
-    // letGo: the node's segment went with its first parent's path, so its items are no longer checked.
+    // letGo: the node's segment may have gone with its first parent's, so its items are not checked.
     void checkItems(KavloCore::GeoNode* node, HC_KEY nodeSegment, bool letGo, const std::string& last,
                     std::set<const void*>& liveItems);
     // The nodes whose first parent let go of them since the last check, and every node below them.

@@ -144,7 +144,8 @@ std::vector<KeptSegment> segmentsToKeep(SegmentManager& segments, GeoNode& node,
 
 // Once the host has let go: the kept segment moves into the segment of its node's new first parent,
 // where it takes the place, and the local key, of the include that stood for it there; the includes of
-// its other parents keep showing it. Where that cannot be done it is left for the deletion.
+// its other parents keep showing it. Where that cannot be done everything stays as it was, and the
+// segment is left to the deletion.
 void handOn(SegmentManager& segments, const KeptSegment& kept)
 {
     const Node& node = *kept.node;
@@ -161,13 +162,21 @@ void handOn(SegmentManager& segments, const KeptSegment& kept)
     try {
         HC_Delete_By_Key(id);
         HC_Move_By_Key(kept.native, ".");
-        if (!segments.IsSegmentKey(id) || HC_Show_Original_Key(id) != kept.native) {
-            // Refused (the new owner already holds a segment of that name, say): the segment goes as
-            // one that no other parent holds would, and its other includes with it.
-            HC_Delete_By_Key(kept.native);
+        if (segments.IsSegmentKey(id) && HC_Show_Original_Key(id) == kept.native) {
+            return;
         }
     } catch (const std::exception&) {
-        // Where the move threw, the segment is still inside the one being deleted, and goes with it.
+        // Refused by an exception rather than an error: the same as below.
+    }
+    // Refused (the new owner already holds a segment of that name, or the segment is open): the include
+    // comes back, and the segment is left to the deletion as before.
+    if (segments.IsValidKey(id)) {
+        return;
+    }
+    try {
+        HC_Renumber_Key(segments.IncludeSegment(kept.native), id, kLocalScope);
+    } catch (const std::exception&) {
+        // Then the node shows no more under this parent either, as before the segment was handed on.
     }
 }
 

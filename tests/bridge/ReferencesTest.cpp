@@ -225,6 +225,24 @@ TEST_F(ReferencesTest, SharedSegmentThatCannotMoveIsDeletedAsBefore)
     ExpectNothingOpenBeyondPicture();
 }
 
+TEST_F(ReferencesTest, SharedSegmentLeftOpenBehindTheHostKeepsTheIncludeOfItsOtherParent)
+{
+    ASSERT_TRUE(referenceNineFromSeven());
+    const HC_KEY shared = NodeSegment("1/5/9");
+    HC_Open_Segment_By_Key(shared);
+
+    EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5, 9}));
+    HC_Close_Segment();
+
+    // Neither moved nor deleted while open: node 7 still shows it through its include.
+    EXPECT_TRUE(ObjectExists(shared));
+    const std::vector<GraphicsDb_Object> includes = IncludesOf(NodeSegment("1/7"));
+    ASSERT_EQ(includes.size(), 1u);
+    EXPECT_EQ(includes[0].target, shared);
+    EXPECT_EQ(includes[0].renumbered_key, 9);
+    EXPECT_EQ(ConsistencyReport(), "");
+}
+
 TEST_F(ReferencesTest, DeletingAnUnsharedSubtree)
 {
     const StackDepths before = Depths();
