@@ -81,8 +81,9 @@ long long nativeKeyOfSegment(SegmentManager& segments, const Node& node)
         return kNoNativeKey;
     }
     SegmentScope scope(segments);
+    // A first parent that holds only an include: the segment lies elsewhere and stays.
     if (!segments.OpenSegment(segments.GetPictureKey()) || !segments.TryOpenSegment(OwnerPath(*path)) ||
-        !segments.IsSegmentKey(id)) {
+        !segments.IsSegmentKey(id) || segments.IsIncludeKey(id)) {
         return kNoNativeKey;
     }
     return HC_Show_Original_Key(id);
