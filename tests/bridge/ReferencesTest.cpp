@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 using KavloCore::GeoNode;
 using KavloCore::Node;
@@ -63,6 +65,22 @@ protected:
         Adapter().EndConstruction();
         ExpectNothingOpenBeyondPicture();
         return added;
+    }
+
+    // Inside a build, makes node id under the node that the ids of parentPath lead to, and references
+    // node 9 from it; the build is closed again.
+    void referenceNineFromNewNode(const std::vector<unsigned long long>& parentPath, unsigned long long id)
+    {
+        Adapter().StartConstruction(nullptr);
+        for (const unsigned long long open : parentPath) {
+            ASSERT_TRUE(Adapter().OpenNode(open));
+        }
+        ASSERT_TRUE(Adapter().CreateNode(id, u"referencing"));
+        ASSERT_TRUE(Adapter().AddReference(RenderId{1, 5, 9}));
+        for (std::size_t k = 0; k < parentPath.size() + 2; ++k) {
+            Adapter().CloseNode();
+        }
+        Adapter().EndConstruction();
     }
 };
 
@@ -145,14 +163,7 @@ TEST_F(ReferencesTest, DeletingThroughTheFirstParentMovesTheSharedSegmentToTheNe
 TEST_F(ReferencesTest, ParentsBeyondTheNextKeepTheirIncludesOfTheMovedSegment)
 {
     ASSERT_TRUE(referenceNineFromSeven());
-    Adapter().StartConstruction(nullptr);
-    ASSERT_TRUE(Adapter().OpenNode(1));
-    ASSERT_TRUE(Adapter().CreateNode(11, u"eleven"));
-    ASSERT_TRUE(Adapter().AddReference(RenderId{1, 5, 9}));
-    Adapter().CloseNode();
-    Adapter().CloseNode();
-    Adapter().CloseNode();
-    Adapter().EndConstruction();
+    referenceNineFromNewNode({1}, 11);
     const HC_KEY shared = NodeSegment("1/5/9");
 
     EXPECT_TRUE(Adapter().DeleteNode(RenderId{1, 5, 9}));
@@ -186,16 +197,7 @@ TEST_F(ReferencesTest, DeletingAnAncestorHandsTheSharedSegmentOnToTheParentThatK
 TEST_F(ReferencesTest, NodeWhoseParentsAllGoGoesWithThem)
 {
     // Node 6 under 5 references 9, which 5 holds too: deleting 5 takes both of 9's parents.
-    Adapter().StartConstruction(nullptr);
-    ASSERT_TRUE(Adapter().OpenNode(1));
-    ASSERT_TRUE(Adapter().OpenNode(5));
-    ASSERT_TRUE(Adapter().CreateNode(6, u"six"));
-    ASSERT_TRUE(Adapter().AddReference(RenderId{1, 5, 9}));
-    Adapter().CloseNode();
-    Adapter().CloseNode();
-    Adapter().CloseNode();
-    Adapter().CloseNode();
-    Adapter().EndConstruction();
+    referenceNineFromNewNode({1, 5}, 6);
     const HC_KEY shared = NodeSegment("1/5/9");
     ASSERT_EQ(IncludesOf(NodeSegment("1/5/6")).size(), 1u);
 
