@@ -142,27 +142,37 @@ protected:
         HC_Close_Segment();
     }
 
-#ifdef __linux__
+    // The pixels of a frame that are not the white background.
+    static int DrawnPixels(const std::vector<unsigned char> &frame)
+    {
+        int drawn = 0;
+        for (std::size_t i = 0; i < frame.size(); i += 4) {
+            drawn += frame[i] != 255 || frame[i + 1] != 255 || frame[i + 2] != 255 ? 1 : 0;
+        }
+        return drawn;
+    }
+
     // The frame one processor draws, with at least atLeastDrawn pixels not the background, is the frame
-    // each of the other processor counts draws.
+    // each of the other processor counts draws. Skips the test where processors cannot be chosen.
     static void ExpectOneProcessorsFrameOn(std::initializer_list<int> processorCounts, int atLeastDrawn)
     {
+#ifdef __linux__
         std::vector<unsigned char> one;
         {
             PinnedTo pinned(1);
             one = Frame();
         }
-        int drawn = 0;
-        for (std::size_t i = 0; i < one.size(); i += 4) {
-            drawn += one[i] != 255 || one[i + 1] != 255 || one[i + 2] != 255 ? 1 : 0;
-        }
-        EXPECT_GT(drawn, atLeastDrawn);
+        EXPECT_GT(DrawnPixels(one), atLeastDrawn);
         for (int processors : processorCounts) {
             PinnedTo pinned(processors);
             EXPECT_TRUE(Frame() == one) << processors << " processors";
         }
-    }
+#else
+        (void)processorCounts;
+        (void)atLeastDrawn;
+        GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
 #endif
+    }
 };
 
 TEST_F(RenderThreadsTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
@@ -179,11 +189,7 @@ TEST_F(RenderThreadsTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
         PinnedTo pinned(2);
         two = Frame();
     }
-    int drawn = 0;
-    for (std::size_t i = 0; i < all.size(); i += 4) {
-        drawn += all[i] != 255 || all[i + 1] != 255 || all[i + 2] != 255 ? 1 : 0;
-    }
-    EXPECT_GT(drawn, kWidth * kHeight / 4);
+    EXPECT_GT(DrawnPixels(all), kWidth * kHeight / 4);
     EXPECT_TRUE(one == all);
     EXPECT_TRUE(two == all);
     // Drawing again changes nothing either: nothing of a frame is left for the next.
@@ -285,11 +291,7 @@ protected:
 
 TEST_P(RenderBandEdgesTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
 {
-#ifdef __linux__
     ExpectOneProcessorsFrameOn({2, 3, 4, 1000}, 100);
-#else
-    GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
-#endif
 }
 
 const BandEdgeCase kBandEdgeCases[] = {
@@ -449,11 +451,7 @@ protected:
 
 TEST_P(RenderLitMeshesTest, TheImageDoesNotDependOnHowManyProcessorsDrawIt)
 {
-#ifdef __linux__
     ExpectOneProcessorsFrameOn({2, 3, 8, 1000}, 1000);
-#else
-    GTEST_SKIP() << "the processors a thread may run on are read on Linux only";
-#endif
 }
 
 const BandEdgeCase kLitMeshCases[] = {
